@@ -1,0 +1,40 @@
+// mzq: options, the working folder, the console, then the game.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/platform.h"
+#include "shell/console.h"
+#include "shell/menu.h"
+#include "shell/options.h"
+
+int main(int argc, char** argv) {
+    mzq::options opt = mzq::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (!opt.error.empty()) {
+        std::fprintf(stderr, "%s\n%s", opt.error.c_str(), mzq::usage_text);
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(mzq::usage_text, stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::puts("谜阵奇趣录 v0.5");
+        return 0;
+    }
+    if (!opt.dir.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(opt.dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "mzq: cannot work in %s: %s\n", opt.dir.c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
+    }
+    mzq::set_instant(opt.instant);
+    auto console = mzq::open_console();
+    mzq::set_backend(console.get());
+    return mzq::run_game(*console);
+}

@@ -1,0 +1,97 @@
+// The maze level frame; see maze.h.
+#include "chapter1/maze.h"
+
+#include "save/save_code.h"
+#include "shell/state.h"
+
+namespace mzq {
+
+const char* const continue_prompt = "按任意键继续游戏";
+
+maze maze::copy_of(int offset, int rows, int cols) {
+    maze m;
+    m.rows = rows;
+    m.cols = cols;
+    m.cells.assign(c + offset, c + offset + rows * cols);
+    return m;
+}
+
+cell_look look_up(const cell_table& table, std::int32_t code) {
+    auto it = table.find(code);
+    if (it == table.end()) return cell_look{"", 0};
+    return it->second;
+}
+
+void status_line(handle h, const std::string& text) {
+    color(h, 13);
+    put(text);
+    put("\n\n");
+}
+
+void draw_cells(handle h, int rows, int cols, const std::function<cell_look(int, int)>& look) {
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            cell_look l = look(row, col);
+            if (l.color != 0) color(h, l.color);
+            put(l.glyph);
+        }
+        put("\n");
+    }
+}
+
+void draw_grid(handle h, const maze& m, pos player, const cell_table& table) {
+    draw_cells(h, m.rows, m.cols, [&](int row, int col) {
+        if (player == pos{row, col}) return player_look;
+        return look_up(table, m.at(row, col));
+    });
+}
+
+bounds interior(const maze& m) { return bounds{1, m.rows - 2, 1, m.cols - 2}; }
+
+bool try_move(const maze& m, pos& p, int key, const bounds& b) {
+    if (!key_down(key)) return false;
+    pos next = p;
+    switch (key) {
+        case 'D': ++next.col; break;
+        case 'A': --next.col; break;
+        case 'S': ++next.row; break;
+        case 'W': --next.row; break;
+        default: return false;
+    }
+    if (next.row < b.top || next.row > b.bottom || next.col < b.left || next.col > b.right) {
+        return false;
+    }
+    if (m.at(next) == 1) return false;
+    p = next;
+    return true;
+}
+
+void move_poll(const maze& m, pos& p, const bounds& b) {
+    for (int key : {'D', 'A', 'S', 'W'}) try_move(m, p, key, b);
+}
+
+bool intro_due(int level) { return cs[1] == level - 1 && c[hide_story] == 0; }
+
+void story_interlude(handle h, const std::string& story) {
+    cls();
+    print(story, h);
+    put("\n");
+    put_line(continue_prompt);
+    pause();
+}
+
+void ending_screen(handle h, const std::string& story, const std::string& prompt) {
+    cls();
+    print(story, h);
+    put("\n");
+    put_line(prompt);
+    pause();
+}
+
+void first_clear(handle h, int level) {
+    if (cs[1] != level - 1) return;
+    cs[1] = level;
+    save_progress(h, level);
+}
+
+}  // namespace mzq

@@ -1,0 +1,92 @@
+// The maze level frame that the five levels share: the working copy of a
+// map, the cell table and grid drawing, the movement poll, the story intro
+// and interlude, the ending screen and the first-clear update. Each level
+// keeps its own departures in its own file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/console.h"
+
+namespace mzq {
+
+struct pos {
+    int row = 0, col = 0;
+    bool operator==(const pos& o) const { return row == o.row && col == o.col; }
+};
+
+// A level's working copy of its map: R rows of C cells, row by row.
+struct maze {
+    int rows = 0, cols = 0;
+    std::vector<std::int32_t> cells;
+
+    // Copies the pristine map at this offset of c.
+    static maze copy_of(int offset, int rows, int cols);
+    std::int32_t& at(int row, int col) { return cells[index(row, col)]; }
+    std::int32_t at(int row, int col) const { return cells[index(row, col)]; }
+    std::int32_t& at(pos p) { return at(p.row, p.col); }
+    std::int32_t at(pos p) const { return at(p.row, p.col); }
+
+private:
+    std::size_t index(int row, int col) const {
+        return static_cast<std::size_t>(row * cols + col);
+    }
+};
+
+// How a cell is drawn: a two-column glyph (or two spaces) and its colour;
+// colour 0 leaves the colour as it is.
+struct cell_look {
+    const char* glyph = "  ";
+    int color = 0;
+};
+using cell_table = std::map<std::int32_t, cell_look>;
+
+// Looks a code up in a table; a code outside it draws nothing.
+cell_look look_up(const cell_table& table, std::int32_t code);
+
+constexpr cell_look floor_look{"  ", 0};
+constexpr cell_look player_look{"我", 7};
+
+// The status line in bright magenta, then an empty line.
+void status_line(handle h, const std::string& text);
+
+// Draws rows x cols cells, each as look(row, col) says, a line break after
+// each row. The levels whose cells depend on more than the map (spikes,
+// darkness) pass their own look.
+void draw_cells(handle h, int rows, int cols, const std::function<cell_look(int, int)>& look);
+// The frame's grid: the player in white over the cell, other cells from the table.
+void draw_grid(handle h, const maze& m, pos player, const cell_table& table);
+
+// Bounds for the movement poll, inclusive.
+struct bounds {
+    int top, bottom, left, right;
+};
+// The frame's bounds: the interior inside the outer ring.
+bounds interior(const maze& m);
+// One move of the poll: if the key is down, the target is inside the bounds
+// and its cell is not wall (1), the player moves there. Bound before cell, so
+// no cell outside the map is read.
+bool try_move(const maze& m, pos& p, int key, const bounds& b);
+// The movement poll: D, A, S, W in that order, each from where the last left.
+void move_poll(const maze& m, pos& p, const bounds& b);
+
+// Story intro: typed while the level is not cleared yet and stories are on.
+// Returns whether it was shown; the caller writes what follows it.
+bool intro_due(int level);
+
+// A story interlude: cls, the story, an empty line, the continue prompt, pause.
+void story_interlude(handle h, const std::string& story);
+// An ending screen: cls, the story, an empty line, the prompt, a line break, pause.
+void ending_screen(handle h, const std::string& story, const std::string& prompt);
+
+// The first-clear update after a win of level n: when cs[1] is n-1 it becomes
+// n and the save code is written. A later win changes nothing.
+void first_clear(handle h, int level);
+
+extern const char* const continue_prompt;  // "按任意键继续游戏"
+
+}  // namespace mzq

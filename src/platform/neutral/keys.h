@@ -1,0 +1,60 @@
+// Key input shared by every back end that reads bytes: the decoder from bytes
+// and escape sequences to key events, and the held-key rule that turns a queue
+// of events into "which keys are down" for the polls after each pause.
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace mzq {
+
+struct key_event {
+    enum kind_t { press, release, tap } kind = tap;
+    int vk = 0;              // virtual-key code; 0 for a key that no poll tests
+    bool ctrl = false;       // the event carries the Ctrl modifier
+    bool interrupt = false;  // Ctrl+C: the game must end at once
+};
+
+// Decodes one event from the front of bytes. Returns the number of bytes used,
+// or 0 when bytes is empty or holds only the start of a sequence that more
+// bytes may complete; with at_end set, an unfinished sequence is decoded as
+// far as it goes (a lone ESC is a key of its own).
+std::size_t decode_key(std::string_view bytes, bool at_end, key_event& ev);
+
+// The held-key rule. Input is a queue of events: press (repeat counts as
+// press), release, and tap (a press that is released at the next pause).
+// A pause applies queued releases, ends on the first press or tap, and also
+// takes the presses that stand right behind it with no release in between.
+// A modifier pressed alone joins the held set without ending the pause.
+class key_state {
+public:
+    void push(const key_event& ev) { queue_.push_back(ev); }
+    // Decodes events from the front of bytes into the queue: every press and
+    // release that stands there, or a single tap when the queue is empty (so
+    // that bytes a line read may want are not taken as keys early). Returns
+    // need_more when nothing complete could be decoded, interrupt on Ctrl+C.
+    enum class fed { progress, need_more, interrupt };
+    fed feed(std::string& bytes, bool at_end);
+    // Starts a pause: releases the taps of the previous one.
+    void begin_pause();
+    // Works through the queue; true once the pause has ended.
+    bool step();
+    bool down(int vk) const;
+    bool queued() const { return !queue_.empty(); }
+    // Forgets every held key and queued event (after line input, on focus loss).
+    void clear();
+
+private:
+    static bool is_modifier(int vk);
+    void apply(const key_event& ev);
+
+    std::deque<key_event> queue_;
+    std::bitset<256> held_;
+    std::bitset<256> tapped_;
+    bool ctrl_tap_ = false;
+};
+
+}  // namespace mzq

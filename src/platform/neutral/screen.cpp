@@ -1,0 +1,178 @@
+// The screen model; see screen.h.
+#include "platform/neutral/screen.h"
+
+#include <algorithm>
+
+namespace mzq {
+
+int glyph_width(char32_t cp) {
+    struct range {
+        char32_t lo, hi;
+    };
+    static constexpr range wide[] = {
+        {0x1100, 0x115f}, {0x2e80, 0x303e}, {0x3041, 0x33ff}, {0x3400, 0x4dbf},
+        {0x4e00, 0x9fff}, {0xa000, 0xa4cf}, {0xac00, 0xd7a3}, {0xf900, 0xfaff},
+        {0xfe30, 0xfe4f}, {0xff00, 0xff60}, {0xffe0, 0xffe6}, {0x20000, 0x3fffd},
+    };
+    for (const range& r : wide) {
+        if (cp >= r.lo && cp <= r.hi) return 2;
+    }
+    return 1;
+}
+
+std::size_t utf8_decode(std::string_view text, char32_t& cp) {
+    auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = b(0);
+    std::size_t n = lead < 0x80 ? 1 : lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3
+                                    : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
+    if (n == 0 || n > text.size()) {
+        cp = 0xfffd;
+        return 1;
+    }
+    if (n == 1) {
+        cp = lead;
+        return 1;
+    }
+    char32_t value = lead & (0x7f >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xc0) != 0x80) {
+            cp = 0xfffd;
+            return i;
+        }
+        value = (value << 6) | (b(i) & 0x3f);
+    }
+    cp = value;
+    return n;
+}
+
+std::string utf8_encode(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xc0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+    return out;
+}
+
+screen::screen(int rows, int cols)
+    : rows_(std::max(rows, 1)),
+      cols_(std::max(cols, 2)),
+      cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_)) {}
+
+void screen::clear() {
+    std::fill(cells_.begin(), cells_.end(), cell{});
+    row_ = col_ = 0;
+    wrap_pending_ = false;
+}
+
+void screen::new_line() {
+    col_ = 0;
+    wrap_pending_ = false;
+    if (row_ + 1 < rows_) {
+        ++row_;
+        return;
+    }
+    // Scroll: the top row leaves, a blank row enters at the bottom.
+    std::move(cells_.begin() + cols_, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - cols_, cells_.end(), cell{});
+}
+
+void screen::put(char32_t cp) {
+    if (cp == U'\n') {
+        new_line();
+        return;
+    }
+    if (cp == U'\r') {
+        col_ = 0;
+        wrap_pending_ = false;
+        return;
+    }
+    if (cp == U'\f') {
+        clear();
+        return;
+    }
+    if (cp < 0x20 || cp == 0x7f) return;  // other controls draw nothing
+    int w = glyph_width(cp);
+    if (wrap_pending_ || col_ + w > cols_) new_line();
+    cells_[index(row_, col_)] = cell{cp, color_};
+    if (w == 2) cells_[index(row_, col_ + 1)] = cell{0, color_};
+    col_ += w;
+    if (col_ >= cols_) {
+        col_ = cols_ - 1;
+        wrap_pending_ = true;
+    }
+}
+
+void screen::write(std::string_view utf8) {
+    while (!utf8.empty()) {
+        char32_t cp;
+        std::size_t n = utf8_decode(utf8, cp);
+        put(cp);
+        utf8.remove_prefix(n);
+    }
+}
+
+std::string screen::row_text(int row) const {
+    std::string out;
+    for (int col = 0; col < cols_; ++col) {
+        char32_t ch = at(row, col).ch;
+        if (ch != 0) out += utf8_encode(ch);
+    }
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
+}
+
+std::string screen::text() const {
+    std::string out;
+    int last = rows_ - 1;
+    while (last >= 0 && row_text(last).empty()) --last;
+    for (int row = 0; row <= last; ++row) {
+        out += row_text(row);
+        if (row < last) out += '\n';
+    }
+    return out;
+}
+
+int screen::color_at(int row, int col) const {
+    if (col > 0 && at(row, col).ch == 0) --col;
+    return at(row, col).color;
+}
+
+bool screen::find(std::string_view utf8, int& row, int& col) const {
+    for (int r = 0; r < rows_; ++r) {
+        std::string line;
+        std::vector<int> col_of_byte;
+        for (int c = 0; c < cols_; ++c) {
+            char32_t ch = at(r, c).ch;
+            if (ch == 0) continue;
+            std::string g = utf8_encode(ch);
+            for (std::size_t i = 0; i < g.size(); ++i) col_of_byte.push_back(c);
+            line += g;
+        }
+        std::size_t pos = line.find(utf8);
+        if (pos != std::string::npos) {
+            row = r;
+            col = col_of_byte[pos];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool screen::contains(std::string_view utf8) const {
+    int r, c;
+    return find(utf8, r, c);
+}
+
+}  // namespace mzq

@@ -1,0 +1,72 @@
+// The screen model: a grid of cells, each a glyph and a console colour, that
+// text is written into the way a console shows it (wide CJK glyphs take two
+// columns, lines wrap at the right edge, the screen scrolls at the bottom).
+// The scripted console records it as frames; the terminal back end keeps the
+// screen it last sent, to send only what changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mzq {
+
+// Columns a code point takes on a terminal: 2 for East Asian wide glyphs.
+int glyph_width(char32_t cp);
+
+// Decodes one UTF-8 code point from the front of text; returns bytes used
+// (at least 1; an invalid byte decodes as U+FFFD).
+std::size_t utf8_decode(std::string_view text, char32_t& cp);
+std::string utf8_encode(char32_t cp);
+
+struct cell {
+    char32_t ch = U' ';  // U' ' for blank; 0 for the right half of a wide glyph
+    std::uint8_t color = 7;
+    bool operator==(const cell& o) const { return ch == o.ch && color == o.color; }
+    bool operator!=(const cell& o) const { return !(*this == o); }
+};
+
+class screen {
+public:
+    screen(int rows, int cols);
+
+    void clear();
+    void set_color(int attr) { color_ = static_cast<std::uint8_t>(attr & 15); }
+    int color() const { return color_; }
+    void write(std::string_view utf8);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    int cursor_row() const { return row_; }
+    int cursor_col() const { return col_; }
+    const cell& at(int row, int col) const { return cells_[index(row, col)]; }
+
+    // The text of a row in UTF-8, trailing blanks dropped.
+    std::string row_text(int row) const;
+    // Every row's text joined with "\n", trailing empty rows dropped.
+    std::string text() const;
+    // The colour of the glyph that covers this column (either half of a wide one).
+    int color_at(int row, int col) const;
+    // Finds text on the screen; returns false if absent, else its position.
+    bool find(std::string_view utf8, int& row, int& col) const;
+    bool contains(std::string_view utf8) const;
+
+    bool operator==(const screen& o) const { return cells_ == o.cells_; }
+
+private:
+    std::size_t index(int row, int col) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+               static_cast<std::size_t>(col);
+    }
+    void new_line();
+    void put(char32_t cp);
+
+    int rows_, cols_;
+    int row_ = 0, col_ = 0;
+    bool wrap_pending_ = false;
+    std::uint8_t color_ = 7;
+    std::vector<cell> cells_;
+};
+
+}  // namespace mzq

@@ -1,0 +1,53 @@
+// Keys and lines from a byte stream; see stream_input.h.
+#include "platform/neutral/stream_input.h"
+
+#include "platform/backend.h"
+
+namespace mzq {
+
+stream_input::stream_input(std::function<bool(std::string&)> fill,
+                           std::function<void(const std::string&)> echo)
+    : fill_(std::move(fill)), echo_(std::move(echo)), lines_([this] { return next_line(); }) {}
+
+bool stream_input::more() {
+    if (ended_) return false;
+    std::size_t before = buf_.size();
+    while (buf_.size() == before) {
+        if (!fill_(buf_)) {
+            ended_ = true;
+            return buf_.size() != before;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> stream_input::next_line() {
+    std::size_t end;
+    while ((end = buf_.find('\n')) == std::string::npos) {
+        if (!more()) break;
+    }
+    if (end == std::string::npos) {
+        if (buf_.empty()) return std::nullopt;
+        end = buf_.size();
+    }
+    std::string line = buf_.substr(0, end);
+    buf_.erase(0, end < buf_.size() ? end + 1 : end);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (echo_) echo_(line);
+    return line;
+}
+
+void stream_input::pause() {
+    keys_.begin_pause();
+    while (!keys_.step()) {
+        switch (keys_.feed(buf_, ended_)) {
+            case key_state::fed::interrupt: throw interrupted{};
+            case key_state::fed::progress: break;
+            case key_state::fed::need_more:
+                if (!more() && buf_.empty()) throw input_closed{};
+                break;
+        }
+    }
+}
+
+}  // namespace mzq

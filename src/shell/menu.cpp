@@ -1,0 +1,95 @@
+// The main menu: the chapters, the hints at the side screens, the save key
+// and the version, then whatever the held keys ask for.
+#include "shell/menu.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "chapter1/chapter1.h"
+#include "save/login.h"
+#include "save/save_code.h"
+#include "screens/screens.h"
+#include "shell/state.h"
+
+namespace mzq {
+namespace {
+
+// Key 0: save, and show the code under the menu for a second.
+void save_from_menu(handle h) {
+    std::string code = out(coin, cs[1], ac);
+    if (output(code)) {
+        color(h, 4);
+        put("./file/userdata.txt修改已生效:");
+        put_line(code);
+    } else {
+        report_save_failure(h, code);
+    }
+    color(h, 7);
+    wait(1);
+}
+
+}  // namespace
+
+void draw_menu(handle h) {
+    cls();
+    logo(h);
+    color(h, 8);
+    put_line("请选择想要游玩的章节:");
+    color(h, cs[1] > 4 ? 10 : 12);
+    put_line(cs[1] > 4 ? "第一章节:矩阵探秘(已通关)" : "第一章节:矩阵探秘(冒险中)");
+    color(h, 8);
+    put_line("第二章节:敬请期待");
+    color(h, 7);
+    put("成就列表:按下数字9查看\n\n");
+    color(h, 9);
+    put_line("想要查看游戏动态?按Ctrl+Z查看公告!");
+    color(h, 14);
+    put_line("冷知识:按下Ctrl+E即可进入控制台!");
+    color(h, 13);
+    put("按数字0对游戏进度进行存档\n\n");
+    color(h, 14);
+    put("当前版本:v0.5 ");
+    if (content == "1") {
+        color(h, 12);
+        put_line("最新版本:v1.0+");
+    }
+    put("\n");
+    color(h, 7);
+}
+
+// Every poll that holds acts in turn, each seeing the keys of its own moment.
+void menu_pass(handle h, handle window) {
+    draw_menu(h);
+    pause();
+    if (key_down('0')) save_from_menu(h);
+    if (key_down('9')) {
+        cls();
+        atimet(h);
+    }
+    if (Ctrl_E()) {
+        cls();
+        ctrl(h, window);
+    }
+    if (exit()) {
+        cls();
+        notice(h);
+    }
+    if (key_down('1')) {
+        cls();
+        ch_case1(h);
+    }
+}
+
+int run_game(handle h) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    cs[0] = cs[1] = cs[2] = 0;
+    try {
+        int failure = read(h);
+        if (failure != 0) return failure;
+        for (;;) menu_pass(h, h);
+    } catch (const input_closed&) {
+        return 0;
+    }
+}
+
+}  // namespace mzq

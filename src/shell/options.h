@@ -1,0 +1,21 @@
+// The command line: mzq [-C DIR] [--instant] [--news-host URL] [-h|--help] [-V|--version]
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mzq {
+
+struct options {
+    std::string dir;        // -C DIR: work in DIR
+    bool instant = false;   // --instant: skip every wait and typewriter delay
+    std::string news_host;  // --news-host URL; empty: environment, then build default
+    bool help = false;
+    bool version = false;
+    std::string error;      // non-empty: a bad command line (status 2)
+};
+
+options parse_options(const std::vector<std::string>& args);
+extern const char* const usage_text;
+
+}  // namespace mzq
