@@ -50,6 +50,11 @@ public:
     virtual std::optional<long long> read_int() = 0;
     virtual void drop_line() = 0;
 
+    // Called once when the start-up dialogue has succeeded, before the first
+    // menu: a terminal may enter its alternate screen here, so that login
+    // errors stay on the player's screen after the program ends.
+    virtual void enter_game_screen() {}
+
     // The modal error box of a missing feature; returns when dismissed.
     virtual void message_box(std::string_view text, std::string_view caption) = 0;
 };

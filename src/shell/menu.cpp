@@ -86,6 +86,7 @@ int run_game(handle h) {
     try {
         int failure = read(h);
         if (failure != 0) return failure;
+        h.enter_game_screen();
         for (;;) menu_pass(h, h);
     } catch (const input_closed&) {
         return 0;
