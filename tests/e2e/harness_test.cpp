@@ -1,0 +1,89 @@
+// The harness's own behaviour, checked with small shell scripts in place of
+// the game: that it answers queries as the terminal it plays, and sends keys
+// as that terminal would under the keyboard flags in force. A fault here
+// would make every end-to-end case test the wrong thing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "pty_harness.h"
+
+namespace mzq::e2e {
+namespace {
+
+// A shell script in raw mode on the session's terminal; it leaves what it
+// read in files of its working folder.
+spawn_options script(terminal_kind kind, const std::string& body) {
+    spawn_options o;
+    o.program = "/bin/sh";
+    o.args = {"-c", "stty raw -echo; " + body};
+    o.kind = kind;
+    return o;
+}
+
+std::string file_text(const pty_session& s, const char* name) {
+    std::ifstream in(s.dir() / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A kitty terminal answers "CSI ? u" before libvterm's DA1, with the flags of
+// the screen in use: pushed 11 on the main screen, 0 on the alternate one.
+TEST(harness, kitty_terminal_answers_flags_before_da1_per_screen) {
+    pty_session s(script(terminal_kind::kitty,
+                         "printf '\\033[?u\\033[c'; head -c 12 > r1;"
+                         "printf '\\033[>11u\\033[?u\\033[c'; head -c 13 > r2;"
+                         "printf '\\033[?1049h\\033[?u\\033[c'; head -c 12 > r3; printf done"));
+    ASSERT_TRUE(s.wait_for("done"));
+    EXPECT_EQ(escaped(file_text(s, "r1")), escaped("\x1b[?0u\x1b[?1;2c"));
+    EXPECT_EQ(escaped(file_text(s, "r2")), escaped("\x1b[?11u\x1b[?1;2c"));
+    EXPECT_EQ(escaped(file_text(s, "r3")), escaped("\x1b[?0u\x1b[?1;2c"));
+    EXPECT_TRUE(s.alt_screen());
+    EXPECT_EQ(s.kitty_depth(false), 1);
+    EXPECT_EQ(s.kitty_depth(true), 0);
+}
+
+// A plain terminal answers only DA1 and ignores flag pushes.
+TEST(harness, plain_terminal_answers_only_da1) {
+    pty_session s(script(terminal_kind::plain,
+                         "printf '\\033[>11u\\033[?u\\033[c'; head -c 7 > r1; printf done"));
+    ASSERT_TRUE(s.wait_for("done"));
+    EXPECT_EQ(escaped(file_text(s, "r1")), escaped("\x1b[?1;2c"));
+    EXPECT_EQ(s.kitty_flags(), 0);
+    EXPECT_EQ(s.kitty_pushes(), 1);
+}
+
+// Under flags 11 keys are press/release events and Ctrl has events of its
+// own; once the flags are popped the same keys are legacy bytes.
+TEST(harness, keys_follow_the_flags_in_force) {
+    const std::string kitty_keys =
+        "\x1b[100u\x1b[115u\x1b[100;1:3u\x1b[115;1:3u"
+        "\x1b[57442;5u\x1b[101;5u\x1b[101;5:3u\x1b[57442;1:3u";
+    pty_session s(
+        script(terminal_kind::kitty,
+               "printf '\\033[>11u'; printf ready; head -c " + std::to_string(kitty_keys.size()) +
+                   " > k1; printf '\\033[<u'; printf again; head -c 3 > k2; printf done"));
+    ASSERT_TRUE(s.wait_for("ready"));
+    s.chord("DS");
+    s.ctrl('e');
+    ASSERT_TRUE(s.wait_for("again"));
+    s.chord("DS");
+    s.ctrl('e');
+    ASSERT_TRUE(s.wait_for("done"));
+    EXPECT_EQ(escaped(file_text(s, "k1")), escaped(kitty_keys));
+    EXPECT_EQ(escaped(file_text(s, "k2")), escaped("ds\x05"));
+}
+
+// type_line waits until the program reads in cooked mode, then types.
+TEST(harness, type_line_waits_for_cooked_mode) {
+    pty_session s(script(terminal_kind::plain,
+                         "printf raw; sleep 0.3; stty sane; read line; printf 'got:%s' \"$line\""));
+    ASSERT_TRUE(s.wait_for("raw"));
+    ASSERT_TRUE(s.type_line("abc\r"));
+    EXPECT_TRUE(s.wait_for("got:abc"));
+}
+
+}  // namespace
+}  // namespace mzq::e2e
