@@ -18,8 +18,10 @@ for target in build-fuzz/fuzz/fuzz_*; do
     echo "== $name for ${seconds}s"
     # The seed corpus is read-only input; new finds go to the build tree.
     if ! "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-        -artifact_prefix="build-fuzz/$name-" "$work" "$corpus" 2>&1 | tail -n 3; then
+        -artifact_prefix="build-fuzz/$name-" "$work" "$corpus" >"build-fuzz/$name.log" 2>&1; then
         status=1
+        tail -n 30 "build-fuzz/$name.log"
     fi
+    grep -E '^Done' "build-fuzz/$name.log" || true
 done
 exit $status
