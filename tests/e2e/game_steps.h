@@ -27,6 +27,32 @@ inline ::testing::AssertionResult log_in(pty_session& s, std::string_view line =
     return s.wait_for("请选择想要游玩的章节:");
 }
 
+// Opens the level list from the menu and starts the level behind key
+// (4 to 8); returns once the list has been left.
+inline ::testing::AssertionResult start_level(pty_session& s, char key) {
+    s.tap('1');
+    if (auto r = s.wait_for("开始冒险吧!"); !r) return r;
+    s.tap(key);
+    return s.wait_until([&] { return s.find("开始冒险吧!").first < 0; }, "the level to start");
+}
+
+// The maze cell under the player: the grid's top row is the first screen
+// row that starts with a wall, and every cell is two columns wide.
+struct cell {
+    int row, col;
+    bool operator==(const cell& o) const { return row == o.row && col == o.col; }
+};
+inline std::ostream& operator<<(std::ostream& o, const cell& c) {
+    return o << "(" << c.row << ", " << c.col << ")";
+}
+inline cell player_cell(const pty_session& s) {
+    int top = 0;
+    while (top < s.rows() && s.row_text(top).rfind("墙", 0) != 0) ++top;
+    auto [row, col] = s.find("我", top);
+    if (row < 0) return {-1, -1};
+    return {row - top, col / 2};
+}
+
 // Parameter names for cases run on both kinds of terminal.
 struct kind_param_name {
     std::string operator()(const ::testing::TestParamInfo<terminal_kind>& info) const {

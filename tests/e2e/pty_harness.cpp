@@ -380,8 +380,8 @@ std::string pty_session::screen_text() const {
     return out;
 }
 
-std::pair<int, int> pty_session::find(std::string_view text) const {
-    for (int r = 0; r < rows_; ++r) {
+std::pair<int, int> pty_session::find(std::string_view text, int from_row) const {
+    for (int r = std::max(0, from_row); r < rows_; ++r) {
         std::string line;
         std::vector<int> col_of_byte;
         for (int c = 0; c < cols_; ++c) {

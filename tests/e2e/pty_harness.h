@@ -82,8 +82,9 @@ class pty_session {
     // Row r's text (0-based), a wide glyph once, trailing blanks dropped.
     std::string row_text(int r) const;
     std::string screen_text() const;
-    // The first cell (row, column) where text starts, or {-1, -1}.
-    std::pair<int, int> find(std::string_view text) const;
+    // The first cell (row, column) where text starts, searching from row
+    // from_row down; {-1, -1} when it is nowhere.
+    std::pair<int, int> find(std::string_view text, int from_row = 0) const;
     // Foreground colour of a cell as an ANSI index 0-15, -1 for the default.
     int color_at(int row, int col) const;
     // Background colour index, -1 for the default background.
@@ -114,6 +115,10 @@ class pty_session {
     void tap(char key) {
         press(key);
         release(key);
+    }
+    // Taps each key in turn ("sddssd"): one turn per key.
+    void keys(std::string_view keys) {
+        for (char k : keys) tap(k);
     }
     // Ctrl+key: in kitty mode Ctrl goes down first and up last, as typed.
     void ctrl(char key);
