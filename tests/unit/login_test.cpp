@@ -136,6 +136,7 @@ TEST_F(Login, LettersAsTheAnswerCountAsNo) {
     script("Zc1n\nyes please\nnext\n");
     ASSERT_EQ(read(con()), 0);
     EXPECT_EQ(content, "");
+    EXPECT_EQ(con().transcript().find("正在获取游戏动态"), std::string::npos) << "no fetch";
     EXPECT_EQ(con().read_word(), "next");
 }
 

@@ -1,6 +1,6 @@
 // The news download on POSIX: curl, started with an argument vector through
-// posix_spawnp (never a shell), its standard streams on /dev/null, waited for
-// with a bound of our own on top of curl's --max-time.
+// posix_spawnp (never a shell), its standard streams on /dev/null, and waited
+// on for no longer than the bound, whatever curl does.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,8 +24,6 @@ namespace {
 
 // The connect phase may take up to this much of the bound.
 constexpr int connect_seconds = 5;
-// Time granted to curl past its own --max-time before it is killed.
-constexpr auto grace = std::chrono::seconds(2);
 
 // Releases the spawn attributes however the spawn ends.
 struct spawn_setup {
@@ -98,7 +96,9 @@ bool download(const std::string& url, const std::string& path, int max_seconds) 
     std::remove(path.c_str());
     spawn_setup setup;
     if (!prepare(setup)) return false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(max_seconds) + grace;
+    // curl keeps its own --max-time; a curl that overruns it (a stuck name
+    // lookup, a hung process) is killed, so the bound holds in all cases.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(max_seconds);
     pid_t pid = 0;
     if (posix_spawnp(&pid, "curl", &setup.actions, &setup.attr, argv.data(), environ) != 0) {
         return false;
