@@ -72,6 +72,7 @@ struct dialogue_case {
 // leaves the screen as it is.
 TEST_F(Login, ErrorsAndResults) {
     const dialogue_case cases[] = {
+        {"code and answer on one line", "0an 0\n", 0, {error02}, true, true},
         {"bad achievement", "Zcgn 0\n", 0, {error02}, true, true},
         {"bad progress", "ZP1n 0\n", 1, {error01}, false, false},
         {"both bad", "ZPgn 0\n", 1, {error02, error01}, false, false},
