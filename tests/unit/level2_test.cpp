@@ -2,7 +2,9 @@
 // through their endings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "save/save_code.h"
 #include "unit/play.h"
@@ -14,13 +16,14 @@ using Level2 = play_test;
 
 // Grid row r is screen row r + 2. " " dismisses a story interlude; it is a
 // key that no poll tests.
-const std::string task1_easy = "w ";                 // the look-alike wall: to (9, 1)
-const std::string task1_normal = "ssssssss ";        // through the fake walls to (9, 1)
-const std::string tp = "t ";                         // /tp: to (9, 10)
-const std::string kill = "kill ";                    // /kill on hard: to (9, 10)
-const std::string easy_task3 = task1_easy + tp;      // at (9, 10), before the door
-const std::string normal_task3 = task1_normal + tp;  //
-const std::string hard_task3 = task1_normal + kill;  //
+const std::string task1_easy = "w ";           // the look-alike wall: to (9, 1)
+const std::string task1_normal = "ssssssss ";  // through the fake walls to (9, 1)
+const std::string tp = "t ";                   // /tp: to (9, 10)
+const std::string kill = "kill ";              // /kill on hard: to (9, 10)
+// Task 3 reached at (9, 10), before the door.
+const std::string easy_task3 = task1_easy + tp;
+const std::string normal_task3 = task1_normal + tp;
+const std::string hard_task3 = task1_normal + kill;
 
 const char* const continue_prompt_text = "按任意键继续游戏";
 const char* const lose = "按任意键回到首页";
@@ -353,9 +356,12 @@ TEST_F(Level2, Intro) {
     EXPECT_EQ(last_frame().text(), interlude(intro));
     play(case2, " ");
     EXPECT_EQ(last_frame().row_text(0), task1_line);
-    start_with(2, 2, 0);
-    play(case2, "");
-    EXPECT_EQ(last_frame().row_text(0), task1_line);
+    for (auto [progress, hide] : {std::pair{2, 0}, std::pair{1, 1}}) {
+        start_with(progress, 2, hide);
+        play(case2, "");
+        EXPECT_EQ(con().pauses(), 1);
+        EXPECT_EQ(last_frame().row_text(0), task1_line);
+    }
 }
 
 // A second attempt starts from the pristine map: easy's jump walls (8, 1)
