@@ -120,41 +120,64 @@ TEST_F(MainMenu, FailedSaveIsShownAsFailure) {
     EXPECT_EQ(con().current().color(), 7);
 }
 
+// Index of the first recorded frame that shows text, or -1.
+int first_frame_with(const scripted_backend& con, const std::string& text) {
+    const auto& frames = con.frames();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].contains(text)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 // Every poll that holds acts in the same pass: the save comes first and
-// stands for its second, then a screen that the menu opens clears it. A key
-// that no poll tests only redraws.
+// stands for its second, then the screen that the other key asks for opens on
+// a cleared screen. A key that no poll tests only redraws.
 TEST_F(MainMenu, KeysOfOnePass) {
+    const char* const level_list = "开始冒险吧!";
+    const char* const achievements = "成就列表(2)";
+    const char* const control = "控制台(第1页)";
+    const char* const notice_board = "按任意键返回首页";
     const struct {
         const char* name;
         std::string keys;
         bool saves;
-        bool opens_screen;
+        const char* opens;  // text of the screen that opens, or nullptr
     } cases[] = {
-        {"0", "0", true, false},
-        {"0 and 1", chord("01"), true, true},
-        {"0 and 9", chord("09"), true, true},
-        {"0 and Ctrl+E", press('0') + press('E', true) + release('0') + release('E'), true, true},
-        {"1", "1", false, true},
-        {"9", "9", false, true},
-        {"Ctrl+E", "\x05", false, true},
-        {"Ctrl+Z", "\x1a", false, true},
-        {"E alone", "e", false, false},
-        {"Z alone", "z", false, false},
-        {"X", "x", false, false},
+        {"0", "0", true, nullptr},
+        {"0 and 1", chord("01"), true, level_list},
+        {"0 and 9", chord("09"), true, achievements},
+        {"0 and Ctrl+E", press('0') + press('E', true) + release('0') + release('E'), true,
+         control},
+        {"1", "1", false, level_list},
+        {"9", "9", false, achievements},
+        {"Ctrl+E", "\x05", false, control},
+        {"Ctrl+Z", "\x1a", false, notice_board},
+        {"E alone", "e", false, nullptr},
+        {"Z alone", "z", false, nullptr},
+        {"X", "x", false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all("file");
         script(c.keys);
-        menu_pass(con(), con());
+        run_to_end([&] { menu_pass(con(), con()); });
         EXPECT_EQ(saved(), c.saves);
-        EXPECT_EQ(con().last_frame_with(saved_line) != nullptr, c.saves);
-        EXPECT_EQ(con().now_ms(), c.saves ? 1000 : 0);
-        const std::string now = con().current().text();
-        EXPECT_EQ(now.empty(), c.opens_screen) << now;
-        if (!c.opens_screen) {
-            EXPECT_NE(now.find("当前版本:v0.5"), std::string::npos);
+        const int save_frame = first_frame_with(con(), saved_line);
+        EXPECT_EQ(save_frame >= 0, c.saves);
+        if (c.opens == nullptr) {
+            EXPECT_EQ(
+                con().current().text(),
+                con().frames().front().text() +
+                    (c.saves ? "\n" + std::string(saved_line) + out(0, 0, ac) : std::string()))
+                << "only the menu, and the save line";
+            continue;
         }
+        const int screen_frame = first_frame_with(con(), c.opens);
+        ASSERT_GE(screen_frame, 0);
+        EXPECT_GT(screen_frame, save_frame) << "the save acts first";
+        const screen& opened = con().frames()[static_cast<std::size_t>(screen_frame)];
+        EXPECT_FALSE(opened.contains("当前版本:v0.5")) << "opened on a cleared screen";
+        EXPECT_FALSE(opened.contains(saved_line));
     }
 }
 
