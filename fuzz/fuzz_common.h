@@ -1,5 +1,6 @@
 // Shared set-up of the fuzz targets: a private working folder, so saves and
-// notice files land in a temporary directory.
+// notice files land in a temporary directory. The targets change directory,
+// so give libFuzzer absolute corpus paths.
 #pragma once
 
 #include <cstdlib>

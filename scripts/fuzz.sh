@@ -12,13 +12,13 @@ cmake --build --preset fuzz
 status=0
 for target in build-fuzz/fuzz/fuzz_*; do
     name="$(basename "$target")"
-    corpus="fuzz/corpus/${name#fuzz_}"
-    work="build-fuzz/corpus/${name#fuzz_}"
+    corpus="$root/fuzz/corpus/${name#fuzz_}"
+    work="$root/build-fuzz/corpus/${name#fuzz_}"
     mkdir -p "$work"
     echo "== $name for ${seconds}s"
     # The seed corpus is read-only input; new finds go to the build tree.
     if ! "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-        -artifact_prefix="build-fuzz/$name-" "$work" "$corpus" >"build-fuzz/$name.log" 2>&1; then
+        -artifact_prefix="$root/build-fuzz/$name-" "$work" "$corpus" >"build-fuzz/$name.log" 2>&1; then
         status=1
         tail -n 30 "build-fuzz/$name.log"
     fi
