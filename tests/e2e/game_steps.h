@@ -1,6 +1,7 @@
 // Steps that many end-to-end cases share: options for a session, logging in.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ inline spawn_options session(terminal_kind kind, std::vector<std::string> args =
 
 inline const char* kind_name(terminal_kind k) {
     return k == terminal_kind::kitty ? "kitty" : "plain";
+}
+inline void PrintTo(terminal_kind k, std::ostream* os) {
+    *os << kind_name(k);
 }
 
 // Types the save code line at the start-up dialogue and waits for the menu.
