@@ -57,7 +57,8 @@ TEST_P(exits, ctrl_c_during_a_story_ends_at_once) {
     auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - sent);
     EXPECT_TRUE(killed_by(s, st, SIGINT));
     EXPECT_LT(took.count(), 100) << "Ctrl+C took effect only after " << took.count() << " ms";
-    EXPECT_EQ(s.output().find("按任意键继续游戏"), std::string::npos) << "the story ran to its end";
+    EXPECT_EQ(s.printed().find("按任意键继续游戏"), std::string::npos)
+        << "the story ran to its end";
     EXPECT_TRUE(terminal_restored(s));
 }
 

@@ -55,25 +55,29 @@ TEST(harness, plain_terminal_answers_only_da1) {
     EXPECT_EQ(s.kitty_pushes(), 1);
 }
 
-// Under flags 11 keys are press/release events and Ctrl has events of its
-// own; once the flags are popped the same keys are legacy bytes.
+// Under flags 11 keys are press/release events, Ctrl has events of its own
+// and Shift is a modifier; once the flags are popped the same keys are
+// legacy bytes.
 TEST(harness, keys_follow_the_flags_in_force) {
     const std::string kitty_keys =
         "\x1b[100u\x1b[115u\x1b[100;1:3u\x1b[115;1:3u"
-        "\x1b[57442;5u\x1b[101;5u\x1b[101;5:3u\x1b[57442;1:3u";
+        "\x1b[57442;5u\x1b[101;5u\x1b[101;5:3u\x1b[57442;1:3u"
+        "\x1b[107;2u\x1b[107;2:3u";
     pty_session s(
         script(terminal_kind::kitty,
                "printf '\\033[>11u'; printf ready; head -c " + std::to_string(kitty_keys.size()) +
-                   " > k1; printf '\\033[<u'; printf again; head -c 3 > k2; printf done"));
+                   " > k1; printf '\\033[<u'; printf again; head -c 4 > k2; printf done"));
     ASSERT_TRUE(s.wait_for("ready"));
-    s.chord("DS");
+    s.chord("ds");
     s.ctrl('e');
+    s.tap('K');
     ASSERT_TRUE(s.wait_for("again"));
-    s.chord("DS");
+    s.chord("ds");
     s.ctrl('e');
+    s.tap('K');
     ASSERT_TRUE(s.wait_for("done"));
     EXPECT_EQ(escaped(file_text(s, "k1")), escaped(kitty_keys));
-    EXPECT_EQ(escaped(file_text(s, "k2")), escaped("ds\x05"));
+    EXPECT_EQ(escaped(file_text(s, "k2")), escaped("ds\x05K"));
 }
 
 // type_line waits until the program reads in cooked mode, then types.

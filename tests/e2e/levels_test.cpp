@@ -36,7 +36,7 @@ TEST_P(levels, level1_normal_won_unlocks_level2) {
     EXPECT_EQ(player_cell(s), (cell{7, 5})) << s.dump();
     s.keys("saaaa");
     ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
-    EXPECT_NE(s.output().find("哐当一声,可怜的门被你踹飞了出去"), std::string::npos);
+    EXPECT_NE(s.printed().find("哐当一声,可怜的门被你踹飞了出去"), std::string::npos);
     EXPECT_EQ(saved_code(s), "Ka0n");
     s.tap('1');
     ASSERT_TRUE(s.wait_for("第二关:千万别手欠!(冒险中)"));
@@ -97,7 +97,8 @@ TEST_F(chords, menu_1_and_0_together_save_then_open_the_list) {
     ASSERT_TRUE(events_on());
     s.chord("10");
     ASSERT_TRUE(s.wait_for("开始冒险吧!"));
-    EXPECT_NE(s.output().find("./file/userdata.txt修改已生效:K00n"), std::string::npos) << s.dump();
+    EXPECT_NE(s.printed().find("./file/userdata.txt修改已生效:K00n"), std::string::npos)
+        << s.dump();
     EXPECT_EQ(saved_code(s), "K00n");
 }
 
@@ -121,9 +122,9 @@ TEST_F(chords, level2_s_and_d_together_take_the_hole) {
     ASSERT_TRUE(s.wait_for("任务3:不要进门!"));
     EXPECT_EQ(player_cell(s), (cell{9, 10})) << s.dump();
     ASSERT_TRUE(events_on());
-    s.chord("SD");
+    s.chord("sd");
     ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
-    EXPECT_NE(s.output().find("你发现墙上有一个洞,你钻了过去"), std::string::npos) << s.dump();
+    EXPECT_NE(s.printed().find("你发现墙上有一个洞,你钻了过去"), std::string::npos) << s.dump();
     EXPECT_EQ(saved_code(s), "Kb0n");
 }
 

@@ -436,6 +436,27 @@ std::string pty_session::dump() const {
     return o.str();
 }
 
+std::string pty_session::printed() const {
+    std::string out;
+    for (std::size_t i = 0; i < log_.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(log_[i]);
+        if (b == 0x1b && i + 1 < log_.size()) {
+            char kind = log_[++i];
+            if (kind == '[') {  // CSI: parameters and intermediates, then a final byte
+                while (i + 1 < log_.size() && !(log_[i + 1] >= 0x40 && log_[i + 1] <= 0x7e)) ++i;
+                ++i;
+            } else if (kind == ']') {  // OSC: up to BEL or ST
+                while (i + 1 < log_.size() && log_[i + 1] != '\a' && log_[i + 1] != '\x1b') ++i;
+                ++i;
+                if (i < log_.size() && log_[i] == '\x1b') ++i;
+            }
+            continue;
+        }
+        if (b >= 0x20 || b == '\n') out += static_cast<char>(b);
+    }
+    return out;
+}
+
 int pty_session::kitty_flags() const {
     return kitty_[alt_screen_ ? 1 : 0].flags;
 }
@@ -456,14 +477,16 @@ void pty_session::send(std::string_view bytes) {
 // in force: "CSI code[;mods[:event]] u" when the flags ask for escape codes
 // (all keys with flag 8; Ctrl+key and Escape with flag 1), releases only
 // with flag 2; otherwise the legacy bytes of a press, and nothing on release.
+// An upper-case letter is that key with Shift.
 void pty_session::key_event(char key, bool ctrl, int event) {
     int flags = kitty_flags();
     int code = key_code(key);
+    bool shift = std::isupper(static_cast<unsigned char>(key));
     bool as_escape = (flags & 8) || ((flags & 1) && (ctrl || code == 27));
     if (as_escape) {
         if (event == 3 && !(flags & 2)) return;
         std::string s = "\x1b[" + std::to_string(code);
-        int mods = ctrl ? 5 : 1;
+        int mods = 1 + (shift ? 1 : 0) + (ctrl ? 4 : 0);
         if (event != 1)
             s += ";" + std::to_string(mods) + ":" + std::to_string(event);
         else if (mods != 1)
@@ -472,7 +495,7 @@ void pty_session::key_event(char key, bool ctrl, int event) {
         return;
     }
     if (event != 1) return;
-    char b = ctrl ? static_cast<char>(code & 0x1f) : static_cast<char>(code);
+    char b = ctrl ? static_cast<char>(code & 0x1f) : key;
     send(std::string_view(&b, 1));
 }
 

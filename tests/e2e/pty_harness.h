@@ -54,8 +54,9 @@ struct exit_status {
     std::string str() const;
 };
 
-// The game's key for a character: letters (either case) and digits are
-// those keys; '\r' is Enter, '\x7f' Backspace, '\x1b' Escape.
+// Keys are given as characters: a lower-case letter or a digit is that key,
+// an upper-case letter is the key with Shift; '\r' is Enter, '\x7f'
+// Backspace, '\x1b' Escape.
 class pty_session {
   public:
     explicit pty_session(spawn_options opt = {});
@@ -105,6 +106,9 @@ class pty_session {
     int kitty_pushes() const { return kitty_pushes_; }
     // Everything the child wrote, raw.
     const std::string& output() const { return log_; }
+    // Everything the child wrote with escape sequences and control bytes
+    // (but line feeds) left out: the text of screens that came and went.
+    std::string printed() const;
     std::string stderr_text();
 
     // --- keys ------------------------------------------------------------

@@ -59,12 +59,15 @@ TEST_P(startup, login_shows_menu_with_coloured_title) {
     EXPECT_TRUE(s.wait_for("当前版本:v0.5"));
 }
 
-// Key 0 on the menu saves: the code is shown and written to file/userdata.txt.
+// Key 0 on the menu saves: the code stands under the menu for a second in
+// dark red and is written to file/userdata.txt (real delays, no --instant).
 TEST_P(startup, key_0_saves_and_shows_the_code) {
-    pty_session s(session(GetParam()));
-    ASSERT_TRUE(log_in(s));
+    pty_session s(session(GetParam(), {}));
+    ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
     s.tap('0');
     ASSERT_TRUE(s.wait_for("./file/userdata.txt修改已生效:Ka0n"));
+    auto [row, col] = s.find("./file/userdata.txt");
+    EXPECT_EQ(s.color_at(row, col), 1) << s.dump();  // dark red
     EXPECT_EQ(read_file(s.dir() / "file" / "userdata.txt"), "Ka0n");
 }
 
