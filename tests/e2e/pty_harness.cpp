@@ -555,6 +555,20 @@ std::size_t last_of(const std::string& log, std::initializer_list<std::string_vi
     return best;
 }
 
+// The parameters of the last SGR sequence ("CSI params m"), or "none".
+std::string last_sgr(const std::string& log) {
+    std::string last = "none";
+    for (std::size_t at = log.find("\x1b["); at != std::string::npos;
+         at = log.find("\x1b[", at + 1)) {
+        std::size_t i = at + 2;
+        while (i < log.size() &&
+               (std::isdigit(static_cast<unsigned char>(log[i])) || log[i] == ';'))
+            ++i;
+        if (i < log.size() && log[i] == 'm') last = log.substr(at + 2, i - at - 2);
+    }
+    return last;
+}
+
 }  // namespace
 
 ::testing::AssertionResult terminal_restored(const pty_session& s) {
@@ -566,7 +580,10 @@ std::size_t last_of(const std::string& log, std::initializer_list<std::string_vi
     if (std::memcmp(now.c_cc, was.c_cc, sizeof now.c_cc) != 0) faults.push_back("c_cc differs");
     if (s.alt_screen()) faults.push_back("still on the alternate screen");
     if (!s.cursor_visible()) faults.push_back("cursor left hidden");
-    if (!s.pen_is_default()) faults.push_back("colours or attributes left set");
+    if (!s.pen_is_default())
+        faults.push_back(
+            "colours or attributes left set (note: CSI ? 1049 l restores the pen that was in "
+            "force at CSI ? 1049 h, as DECRC does)");
     for (bool alt : {false, true}) {
         if (s.kitty_depth(alt) != 0)
             faults.push_back(std::string("keyboard flags pushed minus popped on the ") +
@@ -581,6 +598,9 @@ std::size_t last_of(const std::string& log, std::initializer_list<std::string_vi
     if (s.kitty_pushes() > 0 && alt_off != std::string::npos && alt_on != std::string::npos &&
         (pop == std::string::npos || pop > alt_off))
         faults.push_back("keyboard flags not popped before leaving the alternate screen");
+    std::string sgr = last_sgr(log);
+    if (sgr != "none" && sgr != "" && sgr != "0")
+        faults.push_back("the last colour sequence is CSI " + sgr + " m, not a reset");
     std::size_t hide = last_of(log, {"\x1b[?25l"}), show = last_of(log, {"\x1b[?25h"});
     if (hide != std::string::npos && (show == std::string::npos || show < hide))
         faults.push_back("no CSI ? 25 h after the last CSI ? 25 l");

@@ -59,6 +59,19 @@ TEST_P(startup, login_shows_menu_with_coloured_title) {
     EXPECT_TRUE(s.wait_for("当前版本:v0.5"));
 }
 
+// The game switches the kitty protocol on (press, release and every key as
+// escape codes) only when the terminal answered its query.
+TEST_P(startup, keyboard_flags_pushed_only_on_a_kitty_terminal) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(log_in(s));
+    if (GetParam() == terminal_kind::kitty) {
+        EXPECT_TRUE(s.wait_until([&] { return (s.kitty_flags() & 10) == 10; },
+                                 "keyboard flags 2 and 8 on the screen in use"));
+    } else {
+        EXPECT_EQ(s.kitty_pushes(), 0) << s.dump();
+    }
+}
+
 // Key 0 on the menu saves: the code stands under the menu for a second in
 // dark red and is written to file/userdata.txt (real delays, no --instant).
 TEST_P(startup, key_0_saves_and_shows_the_code) {
