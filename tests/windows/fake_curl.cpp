@@ -6,7 +6,7 @@
 //   hang    never ends (the caller must stop it)
 #include <windows.h>
 
-#include <cstdio>
+#include <fstream>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -17,13 +17,12 @@ int main(int argc, char** argv) {
     std::string what = url.substr(url.rfind('/') + 1);
     if (what == "hang") Sleep(INFINITE);
     if (what == "nofile") return 0;
-    FILE* f = std::fopen(out.c_str(), "wb");
-    if (!f) return 23;
-    if (what == "ok") {
-        for (int i = 1; i < argc; ++i) std::fprintf(f, "%s\n", argv[i]);
-    } else {
-        std::fputs("par", f);
+    std::ofstream file(out, std::ios::binary);
+    if (!file) return 23;
+    if (what != "ok") {
+        file << "par";
+        return 22;
     }
-    std::fclose(f);
-    return what == "ok" ? 0 : 22;
+    for (int i = 1; i < argc; ++i) file << argv[i] << '\n';
+    return 0;
 }
