@@ -1,5 +1,7 @@
 // mzq: options, the working folder, the console, then the game.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
     mzq::set_instant(opt.instant);
     auto console = mzq::open_console();
     mzq::set_backend(console.get());
