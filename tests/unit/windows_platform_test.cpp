@@ -1,5 +1,5 @@
-// The Windows services behind platform.h: GBK decoding with the code-page API
-// and the news download through curl.exe (a stand-in built beside the tests).
+// The news download of the Windows build: curl.exe (a stand-in built beside
+// the tests) started without a shell, its result kept only on success.
 #ifdef _WIN32
 #include <windows.h>
 
@@ -14,18 +14,6 @@ namespace mzq {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Valid GBK decodes whole; a byte that is no glyph becomes one U+FFFD and the
-// text after it still decodes.
-TEST(WindowsText, GbkToUtf8) {
-    EXPECT_EQ(gbk_to_utf8(""), "");
-    EXPECT_EQ(gbk_to_utf8("\xc4\xe3\xba\xc3 v0.5"), "你好 v0.5");
-    EXPECT_EQ(gbk_to_utf8("\xff"
-                          "A\xc4\xe3"),
-              "\xef\xbf\xbd"
-              "A你");
-    EXPECT_EQ(gbk_to_utf8("\xc4\xe3\xc4"), "你\xef\xbf\xbd");
-}
 
 // A temporary working folder with the stand-in curl.exe first on PATH.
 class WindowsDownload : public test::game_test {

@@ -2,6 +2,7 @@
 // and the notice file's GBK (code page 936).
 #include <windows.h>
 
+#include "platform/neutral/gbk.h"
 #include "platform/platform.h"
 #include "platform/windows/wide.h"
 
@@ -14,37 +15,37 @@ int as_int(std::size_t n) {
     return static_cast<int>(n);
 }
 
-// Decodes bytes in the code page; false if any byte does not decode.
-bool decode_strict(UINT code_page, std::string_view bytes, std::wstring& out) {
-    if (bytes.empty()) return true;
-    int n = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), as_int(bytes.size()),
+// GBK's user-defined areas have no standard characters: Windows maps them into
+// the Private Use Area, the C library's converter rejects them. Here they do
+// not decode either, so that a notice reads the same on every platform.
+bool is_private_use(wchar_t ch) {
+    return ch >= 0xe000 && ch <= 0xf8ff;
+}
+
+// Decodes GBK bytes; false if any character does not decode.
+bool decode_strict(std::string_view gbk, std::wstring& out) {
+    if (gbk.empty()) return true;
+    int n = MultiByteToWideChar(cp_gbk, MB_ERR_INVALID_CHARS, gbk.data(), as_int(gbk.size()),
                                 nullptr, 0);
     if (n <= 0) return false;
     std::wstring part(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), as_int(bytes.size()),
-                        part.data(), n);
+    MultiByteToWideChar(cp_gbk, MB_ERR_INVALID_CHARS, gbk.data(), as_int(gbk.size()), part.data(),
+                        n);
+    for (wchar_t ch : part) {
+        if (is_private_use(ch)) return false;
+    }
     out += part;
     return true;
 }
 
-bool is_gbk_lead(unsigned char b) {
-    return b >= 0x81 && b <= 0xfe;
-}
-
-// Decodes GBK glyph by glyph, so that each byte that is no glyph becomes one
-// U+FFFD and the text after it still decodes (a bad lead byte does not take
-// an ASCII byte with it).
+// Decodes GBK character by character, so that a character that does not
+// decode becomes one U+FFFD and the text after it still decodes.
 std::wstring decode_gbk_lenient(std::string_view gbk) {
     std::wstring out;
-    std::size_t i = 0;
-    while (i < gbk.size()) {
-        bool pair = is_gbk_lead(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size();
-        if (pair && decode_strict(cp_gbk, gbk.substr(i, 2), out)) {
-            i += 2;
-        } else {
-            if (!decode_strict(cp_gbk, gbk.substr(i, 1), out)) out += L'\xfffd';
-            i += 1;
-        }
+    for (std::size_t pos = 0; pos < gbk.size();) {
+        std::size_t n = gbk_char_size(gbk, pos);
+        if (!decode_strict(gbk.substr(pos, n), out)) out += L'\xfffd';
+        pos += n;
     }
     return out;
 }
@@ -71,7 +72,7 @@ std::string narrow(std::wstring_view utf16) {
 
 std::string gbk_to_utf8(std::string_view gbk) {
     std::wstring wide;
-    if (!decode_strict(cp_gbk, gbk, wide)) wide = decode_gbk_lenient(gbk);
+    if (!decode_strict(gbk, wide)) wide = decode_gbk_lenient(gbk);
     return narrow(wide);
 }
 
