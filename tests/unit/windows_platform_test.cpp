@@ -52,25 +52,30 @@ class WindowsDownload : public test::game_test {
 };
 
 // A fetch that succeeds replaces the old file; curl got its arguments intact,
-// a file name with a blank included, and the temporary file is gone.
+// a file name with a blank included.
 TEST_F(WindowsDownload, SuccessReplacesFileWithArgumentsIntact) {
     std::ofstream("news data.txt") << "old";
     ASSERT_TRUE(download("https://news.example/mzq/ok", "news data.txt", 7));
-    std::string temp = "news data.txt." + std::to_string(GetCurrentProcessId()) + ".part";
-    EXPECT_EQ(read_file(dir() / "news data.txt"), "-s\n-f\n--proto\n=https\n--max-time\n7\n-o\n" +
-                                                      temp + "\nhttps://news.example/mzq/ok\n");
+    EXPECT_EQ(read_file(dir() / "news data.txt"),
+              "-s\n-f\n--globoff\n--proto\n=https\n--connect-timeout\n5\n--max-time\n7\n-o\n"
+              "news data.txt\n--\nhttps://news.example/mzq/ok\n");
     EXPECT_EQ(files(), std::set<std::string>{"news data.txt"});
 }
 
-// A failed fetch (curl's error, no file, a URL that is no https) reports
-// failure and leaves neither the old file nor a partial one.
+// curl's error status is a failure: neither the old file nor a partial one
+// is left.
 TEST_F(WindowsDownload, FailureLeavesNoFile) {
-    for (const char* url : {"https://news.example/mzq/fail", "https://news.example/mzq/nofile",
-                            "http://news.example/mzq/ok"}) {
-        std::ofstream("data.txt") << "old";
-        EXPECT_FALSE(download(url, "data.txt", 5)) << url;
-        EXPECT_TRUE(files().empty()) << url;
-    }
+    std::ofstream("data.txt") << "old";
+    EXPECT_FALSE(download("https://news.example/mzq/fail", "data.txt", 5));
+    EXPECT_TRUE(files().empty());
+}
+
+// Success with an empty reply, for which some curl versions create no file,
+// leaves an empty file.
+TEST_F(WindowsDownload, EmptyReplyIsAnEmptyFile) {
+    std::ofstream("data.txt") << "old";
+    EXPECT_TRUE(download("https://news.example/mzq/nofile", "data.txt", 5));
+    EXPECT_EQ(read_file(dir() / "data.txt"), "");
 }
 
 // A curl that never ends is stopped once the bound has passed.

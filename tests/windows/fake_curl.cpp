@@ -1,7 +1,7 @@
 // A stand-in for curl.exe that the Windows download tests put first on PATH.
 // The last path segment of the URL picks what it does:
 //   ok      writes its arguments, one per line, to the -o file; status 0
-//   nofile  writes nothing; status 0
+//   nofile  writes nothing; status 0 (an empty reply)
 //   fail    writes part of a file; status 22 (curl's HTTP error)
 //   hang    never ends (the caller must stop it)
 #include <windows.h>

@@ -1,9 +1,10 @@
-// The news download: curl.exe (shipped with Windows 10 and later) started
-// directly with a quoted argument string, never through cmd, so nothing in
-// the URL or the file name is interpreted. The wait is bounded; a curl that
-// outlives it is stopped.
+// The news download on Windows: curl.exe (shipped with Windows 10 and later)
+// started directly with a quoted argument string, never through cmd, so
+// nothing in the address or the file name is interpreted; without a window
+// and without our console streams; waited on for no longer than the bound.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 namespace mzq {
 namespace {
 
-// Time curl gets beyond its own --max-time to start and to clean up.
-constexpr DWORD grace_ms = 5000;
+// The connect phase may take up to this much of the bound.
+constexpr int connect_seconds = 5;
+// How long a stopped curl may take to let go of its output file.
+constexpr DWORD stop_ms = 5000;
 
 // curl.exe from the folders of PATH, else from the system folder. The
 // working folder is never searched, so a file there cannot stand in for it.
@@ -47,8 +50,8 @@ bool run_to_success(const std::wstring& exe, std::wstring cmdline, DWORD timeout
         GetExitCodeProcess(pi.hProcess, &status);
     } else {
         TerminateProcess(pi.hProcess, 1);
-        // The temporary file can go only once curl has let go of it.
-        WaitForSingleObject(pi.hProcess, grace_ms);
+        // Its output file can go only once curl has let go of it.
+        WaitForSingleObject(pi.hProcess, stop_ms);
     }
     CloseHandle(pi.hProcess);
     return status == 0;
@@ -57,25 +60,30 @@ bool run_to_success(const std::wstring& exe, std::wstring cmdline, DWORD timeout
 }  // namespace
 
 bool download(const std::string& url, const std::string& path, int max_seconds) {
-    std::wstring target = widen(path);
-    std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + ".part";
-    std::wstring temp_w = widen(temp);
-    std::wstring curl = find_curl();
-    bool ok = false;
-    if (url.rfind("https://", 0) == 0 && !curl.empty() && max_seconds > 0) {
-        std::vector<std::string> args = {
-            "curl.exe", "-s", "-f", "--proto", "=https", "--max-time", std::to_string(max_seconds),
-            "-o",       temp, url};
-        DWORD bound = static_cast<DWORD>(max_seconds) * 1000 + grace_ms;
-        ok = run_to_success(curl, widen(command_line(args)), bound) &&
-             GetFileAttributesW(temp_w.c_str()) != INVALID_FILE_ATTRIBUTES &&
-             MoveFileExW(temp_w.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    }
-    if (!ok) {
-        DeleteFileW(temp_w.c_str());
+    max_seconds = std::max(1, max_seconds);
+    const std::string total = std::to_string(max_seconds);
+    const std::string connect = std::to_string(std::min(connect_seconds, max_seconds));
+    // --globoff: brackets and braces in the address are taken literally, not
+    // as curl's multi-URL patterns.
+    const std::vector<std::string> args = {
+        "curl.exe", "-s",         "-f",  "--globoff", "--proto", "=https", "--connect-timeout",
+        connect,    "--max-time", total, "-o",        path,      "--",     url};
+    const std::wstring target = widen(path);
+    DeleteFileW(target.c_str());
+    const std::wstring curl = find_curl();
+    if (curl.empty()) return false;
+    // curl keeps its own --max-time; a curl that overruns it is stopped, so
+    // the bound holds in all cases.
+    if (!run_to_success(curl, widen(command_line(args)), static_cast<DWORD>(max_seconds) * 1000)) {
         DeleteFileW(target.c_str());
+        return false;
     }
-    return ok;
+    // An empty reply is a whole file too; some curl versions create none.
+    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
 }
 
 }  // namespace mzq
