@@ -2,13 +2,14 @@
 # CI for the Windows console build: installs mingw-w64 and wine from Debian's
 # packages, cross-builds mzq.exe and mzq_tests.exe with the `windows` preset,
 # runs the unit tests under wine, then checks the real executable: its
-# version line, and a scripted game that saves. Also builds the release zip.
+# version line, a scripted game that saves, and the console path in wine's
+# terminal console on a pseudo-terminal. Also builds the release zip.
 # Environment: JOBS (parallel build jobs, default 2), WINEPREFIX (default: a
 # prefix of its own under build-windows/, made on the first run).
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-"$root/scripts/setup.sh" g++-mingw-w64-x86-64 wine64
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64 wine64 python3
 
 # Debian keeps the wine64 loader off PATH.
 wine="$(command -v wine64 || echo /usr/lib/wine/wine64)"
@@ -33,8 +34,10 @@ version="$("$wine" build-windows/mzq.exe -V | tr -d '\r')"
 [ "$version" = "谜阵奇趣录 v0.5" ] || fail "mzq.exe -V printed '$version'"
 
 echo "== scripted game: log in, save"
-run="$(mktemp -d)"
-trap 'rm -rf "$run"' EXIT
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+run="$tmp/run"
+mkdir "$run"
 (cd "$run" && printf '0an 0\n0' | "$wine" "$root/build-windows/mzq.exe" --instant >out.txt) ||
     fail "scripted game did not end with status 0"
 code="$(cat "$run/file/userdata.txt" 2>/dev/null || true)"
@@ -42,6 +45,11 @@ case "$code" in
     ???n) [ "$(printf %s "$code" | wc -c)" -eq 4 ] || fail "bad save code '$code'" ;;
     *) fail "file/userdata.txt holds '$code', not a saved code" ;;
 esac
+
+echo "== console path: line input, pauses, colours, clears"
+mkdir "$tmp/console"
+python3 tests/windows/console_check.py "$wine" "$root/build-windows/mzq.exe" "$tmp/console" ||
+    fail "the console check failed"
 
 echo "== release zip"
 cmake --build build-windows --target package >/dev/null
