@@ -2,7 +2,6 @@
 #include "platform/neutral/frame_diff.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace mzq {
 namespace {
@@ -13,36 +12,15 @@ bool differs(const cell& was, const cell& now, bool colors) {
     return colors && now.ch != U' ' && was.color != now.color;
 }
 
-// Marks the cells of a row to send: those that changed, widened so that a
-// wide glyph is always sent whole and a glyph that a write breaks in half
-// (the terminal blanks the other half) is sent again.
-std::vector<bool> dirty_cells(const screen& shown, const screen& next, int row, bool colors) {
-    int cols = next.cols();
-    std::vector<bool> dirty(static_cast<std::size_t>(cols));
-    for (int c = 0; c < cols; ++c) dirty[c] = differs(shown.at(row, c), next.at(row, c), colors);
-    auto right_half = [&](const screen& s, int c) { return c < cols && s.at(row, c).ch == 0; };
-    for (bool grew = true; grew;) {
-        grew = false;
-        auto mark = [&](int c) {
-            if (c >= 0 && c < cols && !dirty[c]) dirty[c] = grew = true;
-        };
-        for (int c = 0; c < cols; ++c) {
-            if (!dirty[c]) continue;
-            if (right_half(next, c) || right_half(shown, c)) mark(c - 1);
-            if (right_half(next, c + 1) || right_half(shown, c + 1)) mark(c + 1);
-        }
-    }
-    return dirty;
-}
-
-void put_glyph(const cell& cl, int row, int col, int cols, bool colors, term_pen& pen,
-               std::string& out) {
+// Sends one glyph. After the last column the pen's column lies off the
+// screen, so the next glyph always gets a cursor move of its own rather than
+// trusting the terminal's wrap.
+void put_glyph(const cell& cl, int row, int col, bool colors, term_pen& pen, std::string& out) {
     move_cursor(row, col, pen, out);
     char32_t ch = cl.ch == 0 ? U' ' : cl.ch;  // a stray right half: blank
     if (ch != U' ') set_pen_color(cl.color, colors, pen, out);
     out += utf8_encode(ch);
     pen.col += cl.ch == 0 ? 1 : glyph_width(ch);
-    if (pen.col >= cols) pen.row = pen.col = -1;  // the terminal's wrap is pending
 }
 
 }  // namespace
@@ -77,13 +55,18 @@ void diff_frame(const screen& shown, const screen& next, bool colors, term_pen& 
         paint_frame(next, colors, pen, out);
         return;
     }
+    // Both screens keep wide glyphs whole (the model blanks a half that a
+    // write breaks, as terminals do), so a wide glyph that changed shows as
+    // changed in its left half, and that half sends it whole.
     for (int row = 0; row < next.rows(); ++row) {
-        std::vector<bool> dirty = dirty_cells(shown, next, row, colors);
+        bool left_sent = false;
         for (int col = 0; col < next.cols(); ++col) {
-            if (!dirty[col]) continue;
-            // The right half of a wide glyph went out with its left half.
-            if (col > 0 && next.at(row, col).ch == 0 && dirty[col - 1]) continue;
-            put_glyph(next.at(row, col), row, col, next.cols(), colors, pen, out);
+            const cell& now = next.at(row, col);
+            bool send = differs(shown.at(row, col), now, colors);
+            if (send && !(now.ch == 0 && left_sent)) {
+                put_glyph(now, row, col, colors, pen, out);
+            }
+            left_sent = send;
         }
     }
 }

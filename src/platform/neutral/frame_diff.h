@@ -21,7 +21,7 @@ std::string sgr_of(int attr);
 // What the terminal's pen is known to hold between updates.
 struct term_pen {
     int color = -1;  // the colour last sent; -1 when unknown
-    int row = -1;    // the cursor; -1 when unknown (also after the last column)
+    int row = -1;    // the cursor; -1 when unknown
     int col = -1;
 };
 
