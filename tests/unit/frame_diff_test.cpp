@@ -140,18 +140,54 @@ TEST(FrameDiff, LastColumnForgetsTheCursor) {
     EXPECT_EQ(out, "\x1b[1;1Habcd\x1b[2;1Hef");
 }
 
-// A repaint clears on black and then sends every glyph, no blanks.
+// A repaint clears on black and then sends every glyph; blanks only where
+// they are shorter than a cursor move.
 TEST(FrameDiff, PaintClearsThenDrawsGlyphs) {
     screen s(3, 10);
-    s.write("a  b");
+    s.write("a  b         c");
     term_pen pen;
     std::string out;
     paint_frame(s, true, pen, out);
-    EXPECT_EQ(out, "\x1b[0m\x1b[37;40m\x1b[2J\x1b[1;1Ha\x1b[1;4Hb");
+    EXPECT_EQ(out, "\x1b[0m\x1b[37;40m\x1b[2J\x1b[1;1Ha  b\x1b[2;4Hc");
     out.clear();
     term_pen plain;
     paint_frame(s, false, plain, out);
-    EXPECT_EQ(out, "\x1b[0m\x1b[2J\x1b[1;1Ha\x1b[1;4Hb");
+    EXPECT_EQ(out, "\x1b[0m\x1b[2J\x1b[1;1Ha  b\x1b[2;4Hc");
+}
+
+// Between two changes on a row, unchanged cells are written again when that
+// is shorter than a cursor move and keeps the pen's colour; else the cursor moves.
+TEST(FrameDiff, ShortGapsRewrittenInPenColour) {
+    screen a(1, 30), b(1, 30);
+    a.write("abcdefgh  你好 ijklmnopq");
+    b.write("aXcdeYgh  你好 ijklmnopZ");
+    b.move_to(0, 12);
+    b.set_color(12);
+    b.write("好");
+    term_pen pen;
+    pen.color = 7;
+    std::string out;
+    diff_frame(a, b, true, pen, out);
+    EXPECT_EQ(out, "\x1b[1;2HXcdeY\x1b[1;13H\x1b[91;40m好\x1b[1;24H\x1b[37;40mZ");
+}
+
+// A cleared screen with little on it is sent as a clear and that little;
+// a small change to a full screen as the change.
+TEST(FrameDiff, UpdateTakesTheShorterWay) {
+    screen full(10, 40);
+    for (int r = 0; r < 10; ++r) full.write(std::string(40, '#'));
+    screen story(10, 40);
+    story.write("这");
+    term_pen pen;
+    std::string out;
+    update_frame(full, story, true, pen, out);
+    EXPECT_EQ(out, "\x1b[0m\x1b[37;40m\x1b[2J\x1b[1;1H这");
+    screen moved = full;
+    moved.move_to(4, 4);
+    moved.write("@");
+    out.clear();
+    update_frame(full, moved, true, pen, out);
+    EXPECT_EQ(out, "\x1b[5;5H@");
 }
 
 // Writes random coloured text, wide and narrow, at random places.
@@ -165,8 +201,8 @@ void scribble(screen& s, std::mt19937& rng, int strokes) {
 }
 
 // Whatever two frames hold (wide glyphs broken in half, replaced by narrow
-// ones, cut at the edge), a terminal showing the first and given the diff
-// shows the second, and a terminal given the repaint shows it too.
+// ones, cut at the edge), a terminal given the repaint of the first shows it,
+// and given then the update to the second shows the second.
 TEST(FrameDiff, TerminalEndsOnTheNextFrame) {
     std::mt19937 rng(12345);
     for (int round = 0; round < 300; ++round) {
@@ -184,7 +220,7 @@ TEST(FrameDiff, TerminalEndsOnTheNextFrame) {
         play(term, out);
         ASSERT_TRUE(looks_same(term, shown, colors)) << round;
         out.clear();
-        diff_frame(shown, next, colors, pen, out);
+        update_frame(shown, next, colors, pen, out);
         play(term, out);
         EXPECT_TRUE(looks_same(term, next, colors)) << "round " << round << "\n"
                                                     << term.text() << "\n--\n"

@@ -23,6 +23,21 @@ void put_glyph(const cell& cl, int row, int col, bool colors, term_pen& pen, std
     pen.col += cl.ch == 0 ? 1 : glyph_width(ch);
 }
 
+// The bytes that rewrite the unchanged cells from the pen to col, when that
+// is shorter than a cursor move and needs no colour change; else "".
+std::string gap_fill(const screen& next, int row, int col, bool colors, const term_pen& pen) {
+    if (pen.row != row || pen.col >= col) return "";
+    std::string fill;
+    std::size_t move_len = 4 + std::to_string(row + 1).size() + std::to_string(col + 1).size();
+    for (int c = pen.col; c < col && fill.size() < move_len; ++c) {
+        const cell& cl = next.at(row, c);
+        if (cl.ch == 0) continue;  // the right half of a glyph in the gap
+        if (cl.ch != U' ' && colors && cl.color != pen.color) return "";
+        fill += utf8_encode(cl.ch);
+    }
+    return fill.size() < move_len ? fill : "";
+}
+
 }  // namespace
 
 int ansi_index(int attr) {
@@ -64,6 +79,9 @@ void diff_frame(const screen& shown, const screen& next, bool colors, term_pen& 
             const cell& now = next.at(row, col);
             bool send = differs(shown.at(row, col), now, colors);
             if (send && !(now.ch == 0 && left_sent)) {
+                std::string fill = gap_fill(next, row, col, colors, pen);
+                out += fill;
+                if (!fill.empty()) pen.col = col;
                 put_glyph(now, row, col, colors, pen, out);
             }
             left_sent = send;
@@ -78,6 +96,17 @@ void paint_frame(const screen& next, bool colors, term_pen& pen, std::string& ou
     set_pen_color(7, colors, pen, out);
     out += "\x1b[2J";
     diff_frame(screen(next.rows(), next.cols()), next, colors, pen, out);
+}
+
+void update_frame(const screen& shown, const screen& next, bool colors, term_pen& pen,
+                  std::string& out) {
+    term_pen diff_pen = pen, paint_pen = pen;
+    std::string diff, paint;
+    diff_frame(shown, next, colors, diff_pen, diff);
+    if (diff.size() > 64) paint_frame(next, colors, paint_pen, paint);
+    bool repaint = !paint.empty() && paint.size() < diff.size();
+    out += repaint ? paint : diff;
+    pen = repaint ? paint_pen : diff_pen;
 }
 
 int text_width(std::string_view utf8) {

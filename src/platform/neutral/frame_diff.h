@@ -1,7 +1,8 @@
 // Turning the screen model into terminal bytes: the SGR colour of a console
 // attribute, and the update that brings a terminal from the screen it shows
 // to the next one. Only cells that changed are sent, with absolute cursor
-// moves, and a colour escape only where the colour changes; a blank cell's
+// moves (or the few unchanged cells between, where those are shorter), and
+// a colour escape only where the colour changes; a blank cell's
 // colour does not matter, since every colour is painted on black. The POSIX
 // terminal uses it; any back end that speaks ANSI escapes can.
 #pragma once
@@ -31,6 +32,10 @@ void diff_frame(const screen& shown, const screen& next, bool colors, term_pen& 
                 std::string& out);
 // Appends a repaint of the whole screen: clear on black, then every glyph.
 void paint_frame(const screen& next, bool colors, term_pen& pen, std::string& out);
+// Appends the diff, or the repaint where that is shorter (a cleared screen
+// with little on it): what a terminal is sent at each flush.
+void update_frame(const screen& shown, const screen& next, bool colors, term_pen& pen,
+                  std::string& out);
 
 // Appends a cursor move to the 0-based cell unless the cursor is there.
 void move_cursor(int row, int col, term_pen& pen, std::string& out);

@@ -123,7 +123,7 @@ class tty_output : public output_half {
         if (repaint_) {
             paint_frame(target, colors_, pen_, body);
         } else {
-            diff_frame(shown_, target, colors_, pen_, body);
+            update_frame(shown_, target, colors_, pen_, body);
         }
         if (cursor_shown_) body += "\x1b[?25l";
         repaint_ = cursor_shown_ = false;
