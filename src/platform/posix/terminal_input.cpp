@@ -1,6 +1,7 @@
 // Keys and lines from a terminal: raw mode with Ctrl+C still a signal, the
 // kitty keyboard protocol when the terminal has it, and line reads in the
 // terminal's own cooked mode, with its echo and editing.
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -161,6 +162,11 @@ class tty_input : public input_half {
         for (;;) {
             ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {  // another program left the terminal non-blocking
+                pollfd in{STDIN_FILENO, POLLIN, 0};
+                ::poll(&in, 1, -1);
+                continue;
+            }
             if (n <= 0) {
                 if (line.empty()) return std::nullopt;
                 return line;
