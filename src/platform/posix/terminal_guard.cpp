@@ -89,7 +89,9 @@ void guard_terminal(const termios* saved, bool escapes) {
     }
     g_escapes = escapes ? 1 : 0;
     if (!saved && !escapes) return;  // nothing will change: nothing to undo
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) catch_signal(sig, on_fatal_signal, true);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        catch_signal(sig, on_fatal_signal, true);
+    }
     for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) catch_signal(sig, on_fatal_signal, false);
     if (escapes && open_resize_pipe()) catch_signal(SIGWINCH, on_resize, false);
     std::atexit([] { restore_terminal(); });

@@ -85,7 +85,7 @@ class tty_output : public output_half {
         }
         next_.write(line);
         next_.write("\n");
-        repaint_ = true;  // whatever the typing did on the terminal is drawn over
+        if (echoed) repaint_ = true;  // whatever the typing did on the terminal is drawn over
     }
 
     void resized() override {
