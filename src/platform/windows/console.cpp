@@ -129,8 +129,11 @@ class windows_console : public backend {
           lines_([this] { return read_console_line(); }) {
         DWORD mode;
         if (!GetConsoleMode(in_, &mode)) {
-            script_ =
-                std::make_unique<stream_input>([this](std::string& buf) { return fill(buf); });
+            // No console shows a line taken from a script: it goes into the
+            // output, so that the transcript reads as the game was played.
+            script_ = std::make_unique<stream_input>(
+                [this](std::string& buf) { return fill(buf); },
+                [this](const std::string& line) { out_.write(line + "\n"); });
         }
     }
 
