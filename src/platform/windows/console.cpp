@@ -60,9 +60,9 @@ class console_output {
     void flush() {
         if (pending_.empty()) return;
         if (is_console_) {
-            write_console(widen(pending_));
+            write_all(widen(pending_), WriteConsoleW);
         } else {
-            write_bytes(pending_);
+            write_all(pending_, WriteFile);
         }
         pending_.clear();
     }
@@ -93,25 +93,17 @@ class console_output {
     }
 
   private:
-    // Old consoles refuse very long writes; 8K characters is safe everywhere.
-    static constexpr std::size_t max_chunk = 8192;
-
-    void write_console(const std::wstring& text) {
+    // Writes all of text in pieces through write(handle, data, count,
+    // &written); stops early only if a write fails. Old consoles refuse very
+    // long writes; 8K characters is safe everywhere.
+    template <class Text, class Write>
+    void write_all(const Text& text, Write write) {
+        constexpr std::size_t max_chunk = 8192;
         std::size_t done = 0;
         while (done < text.size()) {
             auto chunk = static_cast<DWORD>(std::min(text.size() - done, max_chunk));
             DWORD n = 0;
-            if (!WriteConsoleW(handle_, text.data() + done, chunk, &n, nullptr) || n == 0) return;
-            done += n;
-        }
-    }
-
-    void write_bytes(const std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            auto chunk = static_cast<DWORD>(std::min(bytes.size() - done, max_chunk));
-            DWORD n = 0;
-            if (!WriteFile(handle_, bytes.data() + done, chunk, &n, nullptr) || n == 0) return;
+            if (!write(handle_, text.data() + done, chunk, &n, nullptr) || n == 0) return;
             done += n;
         }
     }
