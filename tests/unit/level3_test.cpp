@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "fixture.h"
-#include "maze_script.h"
 #include "save/save_code.h"
+#include "unit/maze_script.h"
+#include "unit/play.h"
 
 namespace mzq::test {
 namespace {
@@ -45,10 +45,10 @@ draws seeded(unsigned seed) {
     return d;
 }
 
-class Level3 : public game_test {
+class Level3 : public play_test {
   protected:
     void SetUp() override {
-        game_test::SetUp();
+        play_test::SetUp();
         cs[1] = 2;
         c[hide_story] = 1;
     }
@@ -56,10 +56,9 @@ class Level3 : public game_test {
     // script ran out.
     bool play(int diff, const std::string& s) {
         c[difficulty] = diff;
-        script(s);
-        return !run_to_end([&] { case3(con()); });
+        return play_test::play(case3, s);
     }
-    const screen& last() { return con().frames().back(); }
+    const screen& last() { return last_frame(); }
     // Grid row r of the last frame (the status line and an empty line come first).
     std::string grid_row(int r) { return last().row_text(r + 2); }
     int cell_color(int r, int col) { return last().color_at(r + 2, 2 * col); }
@@ -69,10 +68,7 @@ class Level3 : public game_test {
     }
     // Whether the ending on screen is this story's with this prompt.
     bool ended_with(const std::string& story_end, const std::string& prompt) {
-        const std::string text = last().text();
-        return text.find(story_end) != std::string::npos && text.size() >= prompt.size() + 2 &&
-               text.compare(text.size() - prompt.size() - 2, std::string::npos, "\n\n" + prompt) ==
-                   0;
+        return ending_shows(last(), story_end, prompt);
     }
 };
 

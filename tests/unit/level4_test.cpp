@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "fixture.h"
-#include "maze_script.h"
 #include "save/save_code.h"
+#include "unit/maze_script.h"
+#include "unit/play.h"
 
 namespace mzq::test {
 namespace {
@@ -25,10 +25,10 @@ const char* const kill_story_end = "趁着喵喵倒下,尖刺都在为他悲伤,
 const char* const spike_wall_story_end = "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去";
 const char* const win_prompt = "按任意键返回首页";
 
-class Level4 : public game_test {
+class Level4 : public play_test {
   protected:
     void SetUp() override {
-        game_test::SetUp();
+        play_test::SetUp();
         cs[1] = 4;
         c[hide_story] = 1;
     }
@@ -36,20 +36,15 @@ class Level4 : public game_test {
     // script ran out.
     bool play(int diff, const std::string& s) {
         c[difficulty] = diff;
-        script(s);
-        return !run_to_end([&] { case4(con()); });
+        return play_test::play(case4, s);
     }
-    const screen& last() { return con().frames().back(); }
+    const screen& last() { return last_frame(); }
     // The 15 grid rows of the last frame, which start below `status_rows`.
     std::vector<std::string> grid(int status_rows = 1) { return rows_of(last(), status_rows, 15); }
     bool died() { return last().text() == death_text && last().color_at(0, 0) == 14; }
     // A won ending: this story, an empty line and the prompt.
     bool won_with(const std::string& story_part) {
-        const std::string text = last().text();
-        return text.find(story_part) != std::string::npos &&
-               text.size() > std::string(win_prompt).size() &&
-               text.substr(text.size() - std::string(win_prompt).size() - 2) ==
-                   "\n\n" + std::string(win_prompt);
+        return ending_shows(last(), story_part, win_prompt);
     }
     // The grid that the last turn drew before the level ended: a turn that
     // ends in the spike check never waits, so it is read from the transcript.

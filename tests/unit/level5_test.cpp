@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "fixture.h"
-#include "maze_script.h"
 #include "save/save_code.h"
+#include "unit/maze_script.h"
+#include "unit/play.h"
 
 namespace mzq::test {
 namespace {
@@ -34,20 +34,17 @@ const char* const won_text =
     "你赶紧大步迈了出去...\n恭喜通关谜阵奇趣录v0.5所有关卡\n更多关卡正在赶来,敬请期待!\n\n"
     "按下任意键返回首页";
 
-class Level5 : public game_test {
+class Level5 : public play_test {
   protected:
     void SetUp() override {
-        game_test::SetUp();
+        play_test::SetUp();
         cs[1] = 5;
         c[hide_story] = 1;
     }
     // Plays the level with a script in the notation of keys(); true when it
     // returned before the script ran out.
-    bool play(const std::string& notation) {
-        script(keys(notation));
-        return !run_to_end([&] { case5(con()); });
-    }
-    const screen& last() { return con().frames().back(); }
+    bool play(const std::string& notation) { return play_test::play(case5, keys(notation)); }
+    const screen& last() { return last_frame(); }
     // The ten grid rows of the last frame, below `status_rows` status lines.
     std::vector<std::string> grid(int status_rows) { return rows_of(last(), status_rows, 10); }
     // What the last frame shows for map cell (r, col): a glyph, "??" or two spaces.
@@ -163,8 +160,8 @@ TEST_F(Level5, WakingAfterTheMonsterStep) {
     EXPECT_EQ(grid(1), want);
 }
 
-// The monster moves two cells a turn, so on an odd row the player is jumped
-// over again and again and never caught.
+// The monster moves two cells a turn, so on an odd row or column the player
+// is jumped over again and again and never caught.
 TEST_F(Level5, OddRowIsJumpedOver) {
     ASSERT_FALSE(play(start_to_corridor + "xxxxxx"));
     EXPECT_EQ(cell(1, 4, 10), "怪");  // above the player after six steps
@@ -174,6 +171,12 @@ TEST_F(Level5, OddRowIsJumpedOver) {
     EXPECT_EQ(cell(1, 4, 10), "  ");  // and below after seven
     EXPECT_EQ(cell(1, 5, 10), "我");
     EXPECT_EQ(cell(1, 6, 10), "怪");
+
+    // on (4, 9), odd column: the monster hops between (4, 10) and (4, 8)
+    ASSERT_FALSE(play(start_to_corridor + "waxxx"));
+    EXPECT_EQ(grid(1)[4], repeat("??", 4) + "  墙墙  怪我  墙    墙" + repeat("??", 15));
+    ASSERT_FALSE(play(start_to_corridor + "waxxxx"));
+    EXPECT_EQ(grid(1)[4], repeat("??", 4) + "  墙墙    我怪墙    墙" + repeat("??", 15));
 }
 
 // On a cell with even row and column the monster lands on the player.

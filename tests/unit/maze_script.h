@@ -46,4 +46,13 @@ inline std::vector<std::string> rows_of(const screen& s, int first, int n) {
     return out;
 }
 
+// Whether the frame is an ending screen that shows this piece of its story
+// and ends with an empty line and this prompt.
+inline bool ending_shows(const screen& s, std::string_view story_part, std::string_view prompt) {
+    const std::string text = s.text();
+    const std::string tail = "\n\n" + std::string(prompt);
+    return text.find(story_part) != std::string::npos && text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 }  // namespace mzq::test
