@@ -68,7 +68,8 @@ TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
     ASSERT_TRUE(s.type_line("137\r"));
     ASSERT_TRUE(s.wait_for("你输完密码,石头上突然出现一条裂痕"));
     ASSERT_TRUE(s.wait_for("按任意键返回首页"));
-    EXPECT_TRUE(s.wait_for("137"));  // the typed code was echoed
+    std::string shown = s.printed();  // the typed code was echoed after the prompt
+    EXPECT_NE(shown.find("137", shown.find("请输入密码")), std::string::npos) << s.dump();
     s.tap('x');
     ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
     EXPECT_EQ(saved_code(s), "Kc0n");
