@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "game_steps.h"
 
@@ -62,14 +63,18 @@ TEST_P(exits, ctrl_c_during_a_story_ends_at_once) {
     EXPECT_TRUE(terminal_restored(s));
 }
 
-// SIGTERM on the menu ends the game by that signal, terminal restored.
-TEST_P(exits, sigterm_restores_the_terminal) {
-    pty_session s(session(GetParam()));
-    ASSERT_TRUE(log_in(s));
-    s.kill(SIGTERM);
-    exit_status st = s.wait_exit();
-    EXPECT_TRUE(killed_by(s, st, SIGTERM));
-    EXPECT_TRUE(terminal_restored(s));
+// SIGTERM, or SIGHUP sent while the terminal is still there, ends the game
+// by that signal with the terminal restored.
+TEST_P(exits, termination_signals_restore_the_terminal) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        pty_session s(session(GetParam()));
+        ASSERT_TRUE(log_in(s));
+        s.kill(sig);
+        exit_status st = s.wait_exit();
+        EXPECT_TRUE(killed_by(s, st, sig));
+        EXPECT_TRUE(terminal_restored(s));
+    }
 }
 
 // Whether the hangup's SIGHUP or the failed read ends the game first, it

@@ -4,10 +4,11 @@
 // would make every end-to-end case test the wrong thing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
-#include "pty_harness.h"
+#include "game_steps.h"
 
 namespace mzq::e2e {
 namespace {
@@ -87,6 +88,21 @@ TEST(harness, type_line_waits_for_cooked_mode) {
     ASSERT_TRUE(s.wait_for("raw"));
     ASSERT_TRUE(s.type_line("abc\r"));
     EXPECT_TRUE(s.wait_for("got:abc"));
+}
+
+// The restore check fails for a game killed before it could restore
+// anything: raw mode, alternate screen, hidden cursor and pushed flags.
+TEST(harness, restore_check_sees_a_game_killed_outright) {
+    pty_session s(session(terminal_kind::kitty));
+    ASSERT_TRUE(log_in(s));
+    s.kill(SIGKILL);
+    ASSERT_TRUE(killed_by(s, s.wait_exit(), SIGKILL));
+    auto r = terminal_restored(s);
+    ASSERT_FALSE(r);
+    for (const char* fault :
+         {"c_lflag differs", "still on the alternate screen", "cursor left hidden",
+          "keyboard flags pushed minus popped on the alternate screen: 1"})
+        EXPECT_NE(std::string(r.message()).find(fault), std::string::npos) << fault;
 }
 
 }  // namespace

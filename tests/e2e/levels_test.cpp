@@ -75,6 +75,31 @@ TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
     EXPECT_EQ(saved_code(s), "Kc0n");
 }
 
+// Level 5 in a window narrower than its 60-column grid: each grid row wraps
+// onto two screen rows and the player still sees "我" move; widened, the
+// window shows the grid in full from the next turn on.
+TEST_P(levels, level5_in_a_narrow_window_then_widened) {
+    spawn_options o = session(GetParam());
+    o.cols = 40;
+    pty_session s(o);
+    ASSERT_TRUE(log_in(s, "Kp0n 0\r"));
+    ASSERT_TRUE(start_level(s, '8'));
+    ASSERT_TRUE(s.wait_for("按任意键继续游戏"));  // the intro story
+    s.tap('x');
+    using pos = std::pair<int, int>;
+    // Cell (1, c) of the grid stands on screen row 2 (grid row 0 takes rows
+    // 0 and 1), column 2c.
+    ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{2, 2}; }, "the player at (1, 1)"));
+    s.keys("ddd");
+    ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{2, 8}; }, "the player at (1, 4)"));
+    std::size_t before = s.output().size();
+    s.resize(30, 100);
+    ASSERT_TRUE(s.wait_until([&] { return s.output().size() > before; }, "a repaint on SIGWINCH"));
+    s.tap('d');
+    ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{1, 10}; }, "the player at (1, 5)"));
+    EXPECT_EQ(s.row_text(9), std::string(60, '?')) << s.dump();  // the bottom row, unwrapped
+}
+
 INSTANTIATE_TEST_SUITE_P(terminals, levels,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());

@@ -532,6 +532,17 @@ void pty_session::kill(int sig) {
     ::kill(pid_, sig);
 }
 
+void pty_session::resize(int rows, int cols) {
+    pump();  // what was written for the old size lands on the old size
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    vterm_set_size(vt_, rows, cols);
+    rows_ = rows;
+    cols_ = cols;
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void pty_session::close_master() {
     if (master_ >= 0) ::close(master_);
     master_ = -1;

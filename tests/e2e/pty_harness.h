@@ -136,6 +136,9 @@ class pty_session {
     // --- the process -------------------------------------------------------
     pid_t pid() const { return pid_; }
     void kill(int sig);
+    // Resizes the window, as a user dragging it would: the terminal and
+    // libvterm take the new size and the child gets SIGWINCH.
+    void resize(int rows, int cols);
     // Hangs the terminal up: the child gets SIGHUP and reads fail.
     void close_master();
     // The slave's modes before the child started and now.
