@@ -43,6 +43,21 @@ TEST_P(levels, level1_normal_won_unlocks_level2) {
     EXPECT_TRUE(s.wait_for("第一关:初探矩阵(已通关)"));
 }
 
+// The arrow keys move like W, A, S and D, walls included.
+TEST_P(levels, arrow_keys_move_like_wasd) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(log_in(s, "Ka0n 0\r"));  // level 1 cleared: no intro
+    ASSERT_TRUE(start_level(s, '4'));
+    ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
+    for (char dir : std::string("BBBCCDA"))
+        s.arrow(dir);  // down 3, right 2, left 1, up into a wall
+    ASSERT_TRUE(s.wait_until([&] { return player_cell(s) == cell{4, 2}; }, "the player at (4, 2)"));
+    s.arrow('A');  // still a wall above
+    s.arrow('B');  // down into the wall below: (5, 2) is a wall too
+    s.tap('d');
+    EXPECT_TRUE(s.wait_until([&] { return player_cell(s) == cell{4, 3}; }, "the player at (4, 3)"));
+}
+
 // Level 3 on easy: the sweet brings the stone, and the door code is typed as
 // a line with echo; the right code clears the level and saves progress 3.
 TEST_P(levels, level3_easy_door_code_typed_as_a_line) {

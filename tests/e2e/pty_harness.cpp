@@ -192,6 +192,7 @@ void pty_session::spawn(const spawn_options& opt) {
         ::unsetenv("LC_ALL");
         ::unsetenv("LC_CTYPE");
         ::unsetenv("NO_COLOR");
+        for (const std::string& e : opt.env) ::putenv(const_cast<char*>(e.c_str()));
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -504,6 +505,11 @@ void pty_session::press(char key, bool ctrl) {
 }
 void pty_session::release(char key, bool ctrl) {
     key_event(key, ctrl, 3);
+}
+
+void pty_session::arrow(char dir) {
+    send(std::string("\x1b[") + dir);
+    if (kitty_flags() & 2) send(std::string("\x1b[1;1:3") + dir);
 }
 
 void pty_session::ctrl(char key) {

@@ -42,8 +42,9 @@ struct spawn_options {
     terminal_kind kind = terminal_kind::plain;
     int rows = 30;
     int cols = 100;
-    bool seed_strings = false;    // copy assets/strings/ into the working folder
-    bool capture_stderr = false;  // stderr to a pipe (stderr_text()) instead of the tty
+    bool seed_strings = false;     // copy assets/strings/ into the working folder
+    bool capture_stderr = false;   // stderr to a pipe (stderr_text()) instead of the tty
+    std::vector<std::string> env;  // extra "NAME=value" settings for the child
 };
 
 // How the child ended.
@@ -124,6 +125,9 @@ class pty_session {
     void keys(std::string_view keys) {
         for (char k : keys) tap(k);
     }
+    // An arrow key, 'A' up, 'B' down, 'C' right, 'D' left: "CSI A" and so
+    // on, with a release event "CSI 1;1:3 A" under flag 2.
+    void arrow(char dir);
     // Ctrl+key: in kitty mode Ctrl goes down first and up last, as typed.
     void ctrl(char key);
     // Presses every key, then releases them in the same order.

@@ -59,6 +59,19 @@ TEST_P(startup, login_shows_menu_with_coloured_title) {
     EXPECT_TRUE(s.wait_for("当前版本:v0.5"));
 }
 
+// NO_COLOR in the environment turns the colours off: the title is drawn in
+// the terminal's default colours.
+TEST(colours, no_color_turns_colours_off) {
+    spawn_options o = session(terminal_kind::plain);
+    o.env = {"NO_COLOR=1"};
+    pty_session s(o);
+    ASSERT_TRUE(log_in(s));
+    auto [row, col] = s.find("新·谜阵奇趣录");
+    ASSERT_GE(row, 0) << s.dump();
+    for (int c = col; c < col + 13; ++c) EXPECT_EQ(s.color_at(row, c), -1) << "column " << c;
+    EXPECT_EQ(s.output().find("\x1b[93"), std::string::npos) << "a bright yellow escape";
+}
+
 // The game switches the kitty protocol on (press, release and every key as
 // escape codes) only when the terminal answered its query.
 TEST_P(startup, keyboard_flags_pushed_only_on_a_kitty_terminal) {
