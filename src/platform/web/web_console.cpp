@@ -1,0 +1,234 @@
+// The console in a web page. The game runs as WebAssembly on the page's one
+// thread; its blocking calls (pause, sleeps, line reads, the news fetch)
+// suspend it through Asyncify while the page goes on. The page's host script
+// (web/host.js, reached as globalThis.mzqHost) owns the xterm.js terminal, the
+// keyboard, the line editor and the saved code; this file turns the console
+// calls into calls to it. Output is UTF-8 text with ANSI colour escapes.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/neutral/keys.h"
+#include "platform/neutral/line_input.h"
+#include "platform/neutral/screen.h"
+#include "platform/platform.h"
+
+namespace mzq {
+namespace {
+
+// Key events from the host, one int each: the key code in bits 0-7, the kind
+// in bits 8-9 (0 press, 1 release, 2 forget every held key: the page lost
+// focus or was hidden), Ctrl in bit 10; -1 when none is waiting.
+EM_JS(int, mzq_js_take_event, (), { return globalThis.mzqHost.takeEvent(); });
+// Resolves once an event is waiting.
+EM_ASYNC_JS(void, mzq_js_wait_event, (), { await globalThis.mzqHost.waitEvent(); });
+EM_JS(void, mzq_js_write, (const char* data, int size),
+      { globalThis.mzqHost.write(HEAPU8.slice(data, data + size)); });
+// Called whenever the game blocks: the host stores a newly saved code.
+EM_JS(void, mzq_js_blocked, (), { globalThis.mzqHost.blocked(); });
+EM_JS(int, mzq_js_rows, (), { return globalThis.mzqHost.rows(); });
+EM_JS(int, mzq_js_cols, (), { return globalThis.mzqHost.cols(); });
+
+// One line typed in the terminal with echo, as malloc'ed UTF-8.
+EM_ASYNC_JS(char*, mzq_js_read_line, (), {
+    const line = await globalThis.mzqHost.readLine();
+    const size = lengthBytesUTF8(line) + 1;
+    const out = _malloc(size);
+    stringToUTF8(line, out, size);
+    return out;
+});
+
+// GBK bytes decoded by the browser; malloc'ed UTF-8, its length in *size.
+EM_JS(char*, mzq_js_gbk_to_utf8, (const char* data, int* size), {
+    const bytes = HEAPU8.subarray(data, data + HEAP32[size >> 2]);
+    const text = globalThis.mzqHost.decodeGbk(bytes);
+    const length = lengthBytesUTF8(text);
+    const out = _malloc(length + 1);
+    stringToUTF8(text, out, length + 1);
+    HEAP32[size >> 2] = length;
+    return out;
+});
+
+EM_ASYNC_JS(int, mzq_js_download, (const char* url, const char* path, int max_seconds), {
+    return await globalThis.mzqHost.download(UTF8ToString(url), UTF8ToString(path), max_seconds);
+});
+
+constexpr int event_kind_shift = 8;
+constexpr int event_ctrl = 1 << 10;
+enum event_kind { ev_press = 0, ev_release = 1, ev_forget = 2 };
+
+// Console attribute (blue 1, green 2, red 4, intensity 8) to an SGR sequence
+// on the black background.
+std::string sgr(int attr) {
+    int ansi = ((attr & 4) ? 1 : 0) | ((attr & 2) ? 2 : 0) | ((attr & 1) ? 4 : 0);
+    int base = (attr & 8) ? 90 : 30;
+    return "\x1b[0;40;" + std::to_string(base + ansi) + "m";
+}
+
+int text_width(std::string_view utf8) {
+    int width = 0;
+    while (!utf8.empty()) {
+        char32_t cp;
+        utf8.remove_prefix(utf8_decode(utf8, cp));
+        width += glyph_width(cp);
+    }
+    return width;
+}
+
+std::string spaces(int n) {
+    return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' ');
+}
+
+class web_console : public backend {
+  public:
+    web_console() : lines_([this] { return next_line(); }) {}
+
+    void write(std::string_view utf8) override {
+        if (color_ != sent_color_) {
+            out_ += sgr(color_);
+            sent_color_ = color_;
+        }
+        out_ += utf8;
+    }
+    void set_color(int attr) override { color_ = attr & 15; }
+    void clear() override {
+        // Home, erase the screen and the scroll-back, as the console's "cls".
+        out_ += "\x1b[H\x1b[2J\x1b[3J";
+    }
+    void flush() override {
+        if (out_.empty()) return;
+        mzq_js_write(out_.data(), static_cast<int>(out_.size()));
+        out_.clear();
+    }
+
+    void pause() override {
+        block();
+        keys_.begin_pause();
+        for (;;) {
+            take_events();
+            if (keys_.step()) return;
+            mzq_js_wait_event();
+        }
+    }
+    bool key_down(int vk) override { return keys_.down(vk); }
+
+    void sleep_ms(long ms) override {
+        block();
+        if (ms > 0) emscripten_sleep(static_cast<unsigned>(ms));
+    }
+    void sleep_until(long long ms) override {
+        block();
+        long long left = ms - now_ms();
+        if (left > 0) emscripten_sleep(static_cast<unsigned>(left));
+    }
+    long long now_ms() override { return static_cast<long long>(emscripten_get_now()); }
+
+    std::string read_word() override {
+        block();
+        return lines_.word();
+    }
+    std::optional<long long> read_int() override {
+        block();
+        return lines_.integer();
+    }
+    void drop_line() override { lines_.drop_line(); }
+
+    void message_box(std::string_view text, std::string_view caption) override;
+
+  private:
+    // Everything the game wrote reaches the terminal before it waits.
+    void block() {
+        flush();
+        mzq_js_blocked();
+    }
+
+    void take_events() {
+        for (int ev; (ev = mzq_js_take_event()) >= 0;) {
+            int kind = (ev >> event_kind_shift) & 3;
+            if (kind == ev_forget) {
+                keys_.clear();
+                continue;
+            }
+            key_event key;
+            key.kind = kind == ev_release ? key_event::release : key_event::press;
+            key.vk = ev & 0xff;
+            key.ctrl = (ev & event_ctrl) != 0;
+            keys_.push(key);
+        }
+    }
+
+    // A line typed in the terminal. Keys pressed while it was typed are not
+    // game keys: the held set starts afresh.
+    std::optional<std::string> next_line() {
+        char* line = mzq_js_read_line();
+        std::string text(line);
+        std::free(line);
+        keys_.clear();
+        return text;
+    }
+
+    std::string out_;
+    int color_ = 7;
+    int sent_color_ = -1;
+    key_state keys_;
+    line_input lines_;
+};
+
+// The missing-feature box: a framed dialogue over the middle of the screen
+// with its caption bar, the error mark, the text and an OK line; any key
+// dismisses it. The screen under it is left as it is: every caller draws its
+// page afresh afterwards.
+void web_console::message_box(std::string_view text, std::string_view caption) {
+    const std::string mark = "(X) ";
+    const std::string ok = "[ 确定 ]";
+    const int inner = text_width(mark) + text_width(text) + 4;
+    const int rows = mzq_js_rows(), cols = mzq_js_cols();
+    const int top = rows > 7 ? (rows - 7) / 2 + 1 : 1;
+    const int left = cols > inner ? (cols - inner) / 2 + 1 : 1;
+    auto at = [&](int row) {
+        return "\x1b[" + std::to_string(top + row) + ";" + std::to_string(left) + "H";
+    };
+    const std::string body = "\x1b[0;47;30m";  // black on the light dialogue face
+    std::string box =
+        "\x1b"
+        "7";  // keep the cursor and colour
+    box +=
+        at(0) + "\x1b[0;44;97m " + std::string(caption) + spaces(inner - 1 - text_width(caption));
+    box += at(1) + body + spaces(inner);
+    box += at(2) + body + "  \x1b[31m" + mark + "\x1b[30m" + std::string(text) + "  ";
+    box += at(3) + body + spaces(inner);
+    const int ok_left = (inner - text_width(ok)) / 2;
+    box += at(4) + body + spaces(ok_left) + ok + spaces(inner - ok_left - text_width(ok));
+    box += at(5) + body + spaces(inner);
+    box +=
+        "\x1b"
+        "8";
+    out_ += box;
+    pause();
+}
+
+}  // namespace
+
+std::unique_ptr<backend> open_console() {
+    return std::make_unique<web_console>();
+}
+
+std::string gbk_to_utf8(std::string_view gbk) {
+    int size = static_cast<int>(gbk.size());
+    char* utf8 = mzq_js_gbk_to_utf8(gbk.data(), &size);
+    std::string text(utf8, static_cast<std::size_t>(size));
+    std::free(utf8);
+    return text;
+}
+
+// The browser's fetch stands in for curl: https only, no redirects, bounded
+// in time and size, written into the in-memory file system. A failure of any
+// kind (the network, the certificate, a host that does not allow this page by
+// CORS) returns false and leaves path absent.
+bool download(const std::string& url, const std::string& path, int max_seconds) {
+    return mzq_js_download(url.c_str(), path.c_str(), max_seconds) != 0;
+}
+
+}  // namespace mzq
