@@ -179,7 +179,8 @@ function storage() {
 
 function showCode(code) {
   savedCode = code;
-  codeView.textContent = code === null ? '(尚未存档)' : code;
+  codeView.textContent = code === null ? "(尚未存档)" : code;
+  codeView.classList.toggle("none", code === null);
   for (const b of document.querySelectorAll('.needs-code')) b.disabled = code === null;
 }
 
