@@ -302,6 +302,7 @@ globalThis.mzqHost = {
     }
   },
   download,
+  ended: gameEnded,
 };
 
 // For tests and the curious: the terminal and the saved code.
@@ -318,10 +319,10 @@ function gameArguments() {
   return args;
 }
 
-function gameEnded(status) {
-  if (game) noteSave(game.FS);
+function gameEnded() {
+  if (ended) return;
   ended = true;
-  term.write(`\x1b[0m\r\n\x1b[90m(游戏已结束,状态 ${status};按任意键重新开始)\x1b[0m`);
+  term.write('\x1b[0m\r\n\x1b[90m(游戏已结束,按任意键重新开始)\x1b[0m');
 }
 
 createMzq({

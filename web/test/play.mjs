@@ -381,6 +381,17 @@ try {
     await page.screenshot({ path: join(shots, 'level-5.png') });
   });
 
+  await step('a code with a bad progress letter ends the game; a key starts it again', async () => {
+    await page.goto(`${base}?instant`);
+    await waitText(page, '请输入读档码');
+    await page.keyboard.type('K?0n');
+    await page.keyboard.press('Enter');
+    await waitText(page, '读入存档码错误,代码:0x01');
+    await waitText(page, '游戏已结束');
+    await Promise.all([page.waitForEvent('load'), press(page, ['x'])]);
+    await waitText(page, '请输入读档码');
+  });
+
   await step('no script errors on the page', async () => {
     check(pageErrors.length === 0, pageErrors.join('\n'));
   });

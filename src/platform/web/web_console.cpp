@@ -28,6 +28,8 @@ EM_JS(void, mzq_js_write, (const char* data, int size),
       { globalThis.mzqHost.write(HEAPU8.slice(data, data + size)); });
 // Called whenever the game blocks: the host stores a newly saved code.
 EM_JS(void, mzq_js_blocked, (), { globalThis.mzqHost.blocked(); });
+// The game has ended (a failed login): the page offers a new start.
+EM_JS(void, mzq_js_ended, (), { globalThis.mzqHost.ended(); });
 EM_JS(int, mzq_js_rows, (), { return globalThis.mzqHost.rows(); });
 EM_JS(int, mzq_js_cols, (), { return globalThis.mzqHost.cols(); });
 
@@ -136,6 +138,13 @@ class web_console : public backend {
     void drop_line() override { lines_.drop_line(); }
 
     void message_box(std::string_view text, std::string_view caption) override;
+
+    // main() returns only when the game gives up. Asyncify's main does not
+    // reach the runtime's exit, so the page learns of the end here.
+    ~web_console() override {
+        block();
+        mzq_js_ended();
+    }
 
   private:
     // Everything the game wrote reaches the terminal before it waits.
