@@ -1,11 +1,14 @@
 // mzq: options, the working folder, the console, then the game.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/platform.h"
+#include "save/news.h"
 #include "shell/console.h"
 #include "shell/menu.h"
 #include "shell/options.h"
@@ -33,7 +36,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
     mzq::set_instant(opt.instant);
+    mzq::set_news_host(opt.news_host);
     auto console = mzq::open_console();
     mzq::set_backend(console.get());
     return mzq::run_game(*console);

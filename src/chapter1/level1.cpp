@@ -1,8 +1,161 @@
-// Level 1.
+// Level 1, "初探矩阵": the door wants a key, and the key runs away twice.
+// Catching it loses (the key is the door's brother). Easy is won by going to
+// the door while the key is still on the run; normal and hard throw the
+// player back from the door and are won only by walking straight back.
 #include "chapter1/chapter1.h"
+#include "chapter1/maze.h"
+#include "shell/state.h"
 
 namespace mzq {
+namespace {
 
-void case1(handle) {}  // filled in by the chapter-1 work
+constexpr int rows = 10, cols = 10;
+constexpr pos start{1, 1};
+constexpr pos door{8, 1};
+// The key's spots, in the order it uses them.
+constexpr pos key_first{1, 8}, key_second{6, 1}, key_third{1, 2};
+// Where normal and hard put the player after the first visit to the door.
+constexpr pos drop_point{7, 5};
+constexpr int key_code = 3;
+
+const cell_table cells = {{0, floor_look}, {1, {"墙", 10}}, {2, {"门", 9}}, {key_code, {"钥", 14}}};
+
+const char* const intro =
+    "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中 "
+    "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索 "
+    "你根本记不清你是怎么来到这里的,不管如何,你打算先从这里出去 "
+    "殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ";
+
+const char* const win_easy_story =
+    "你虽然没有带来钥匙,但门看在你很努力的份上,就勉为其难地帮你指引了出口的方向 "
+    "你赶紧走出门,却发现自己来到了一个新的迷宫中 "
+    "原来这是一个巨大的矩阵,你必须通过好几个迷宫才能逃出生天 恭喜解锁第二关:千万别手欠!";
+const char* const win_kick_story =
+    "你生气极了,觉得自己被门戏弄了,你一脚向门踹去 "
+    "哐当一声,可怜的门被你踹飞了出去,在天空中划出了一道完美的曲线...... "
+    "你赶紧走出去,却发现自己来到了一个新的迷宫中 "
+    "原来这是一个巨大的矩阵,你必须通过好几个迷宫才能逃出生天 恭喜解锁第二关:千万别手欠!";
+const char* const no_key_story =
+    "你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败";
+const char* const brother_story =
+    "你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
+    "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 通关失败";
+const char* const loss_prompt = "按任意键返回首页";
+
+enum class ending { none, win, no_key, brother };
+
+// The locals of one attempt: the working copy, the player and the key hunt.
+struct level1 {
+    maze m = maze::copy_of(map1, rows, cols);
+    pos p = start;
+    bool door_visited = false;    // the player has reached the door once
+    bool key_running = false;     // the key left its first spot and is not caught
+    bool key_fled_twice = false;  // the key left its second spot
+    int door_return = 0;          // 2: walking straight back wins; -1: that chance is gone
+};
+
+const char* status_text(const level1& s) {
+    if (!s.door_visited && !s.key_running && !s.key_fled_twice) {
+        return "尝试着使用W,A,S,D控制角色进入大门吧!";
+    }
+    if (s.door_visited && !s.key_running && !s.key_fled_twice) {
+        return "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
+    }
+    if (s.door_visited && s.key_running && !s.key_fled_twice) return "钥匙:我先溜了,再见~~~";
+    if (s.door_visited && s.key_running && s.key_fled_twice) {
+        return "钥匙:还想抓住我?没门!!!!!";
+    }
+    return "你把钥匙成功制服了,快去开门吧!\n钥匙:嘤嘤嘤,为我花生~";
+}
+
+// The key moves from one spot of the working copy to the next.
+void move_key(level1& s, pos from, pos to) {
+    s.m.at(from) = 0;
+    s.m.at(to) = key_code;
+}
+
+// The first visit to the door places the key; normal and hard also throw
+// the player back to the drop point and arm the direct return.
+void visit_door(level1& s) {
+    s.door_visited = true;
+    if (c[difficulty] == 2 || c[difficulty] == 3) {
+        s.door_return = 2;
+        s.p = drop_point;
+    }
+    s.m.at(key_first) = key_code;
+}
+
+// The turn's event checks, in order, on the position after the moves.
+// Returns the ending that stops the level, if any.
+ending event_checks(level1& s) {
+    const bool hard_or_normal = c[difficulty] == 2 || c[difficulty] == 3;
+    if (!s.door_visited && !s.key_running && !s.key_fled_twice && s.p == door) visit_door(s);
+    if (s.door_return == 2 && (s.p.row == 6 || s.p.col == 6)) s.door_return = -1;
+    if (s.door_visited && !s.key_running && !s.key_fled_twice && s.p == door && hard_or_normal &&
+        s.door_return == 2) {
+        return ending::win;
+    }
+    if (s.door_visited && !s.key_running && !s.key_fled_twice && s.p == key_first) {
+        s.key_running = true;
+        move_key(s, key_first, key_second);
+    }
+    if (s.door_visited && s.key_running && !s.key_fled_twice && s.p == key_second) {
+        s.key_fled_twice = true;
+        move_key(s, key_second, key_third);
+    }
+    if (s.door_visited && s.key_running && s.key_fled_twice && s.p == key_third) {
+        s.key_running = false;
+        s.m.at(key_third) = 0;
+    }
+    if (s.door_visited && s.key_running && s.key_fled_twice && s.p == door) {
+        return c[difficulty] == 1 ? ending::win : ending::no_key;
+    }
+    if (s.door_visited && s.key_fled_twice && !s.key_running && s.p == door) {
+        return ending::brother;
+    }
+    return ending::none;
+}
+
+void show_ending(handle h, ending e) {
+    switch (e) {
+        case ending::win:
+            ending_story(h, c[difficulty] == 1 ? win_easy_story : win_kick_story);
+            first_clear(h, 1);
+            break;
+        case ending::no_key:
+            ending_screen(h, no_key_story, loss_prompt);
+            break;
+        case ending::brother:
+            ending_screen(h, brother_story, loss_prompt);
+            break;
+        case ending::none:
+            break;
+    }
+}
+
+}  // namespace
+
+void case1(handle h) {
+    cls();
+    if (intro_due(1)) {
+        // The story's closing space already leaves an empty line above the prompt.
+        print(intro, h);
+        put_line(continue_prompt);
+        pause();
+    }
+    cls();
+    level1 s;
+    ending e = ending::none;
+    while (e == ending::none) {
+        cls();
+        status_line(h, status_text(s));
+        draw_grid(h, s.m, s.p, cells);
+        colorclear(h);
+        pause();
+        move_poll(s.m, s.p, interior(s.m));
+        e = event_checks(s);
+    }
+    show_ending(h, e);
+}
 
 }  // namespace mzq

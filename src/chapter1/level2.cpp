@@ -1,8 +1,261 @@
-// Level 2.
+// Level 2, "千万别手欠!": three rules in turn (no left, no right, no door),
+// each punishing the player who obeys it or breaks it head-on. Each is passed
+// by a trick: a look-alike or dim fake wall, a cheat command, and a hole in
+// the outer wall (or, on hard, the door after all, since the last rule is
+// drawn in the wrong colour). The rules are checked inside the key tests, so
+// this level runs its own movement poll.
 #include "chapter1/chapter1.h"
+#include "chapter1/maze.h"
+#include "shell/state.h"
 
 namespace mzq {
+namespace {
 
-void case2(handle) {}  // filled in by the chapter-1 work
+constexpr int rows = 12, cols = 12;
+constexpr pos start{1, 1};
+constexpr pos landing{9, 1};  // where task 1 is passed
+constexpr pos above_landing{8, 1};
+constexpr pos before_door{9, 10};
+constexpr pos door{10, 10};
+constexpr pos hole{9, 11};
+constexpr pos fake_walls[] = {{2, 1}, {6, 1}};
+constexpr int command_column = 10;  // where /tp and /kill put the player
+
+const cell_table cells = {{0, floor_look},
+                          {1, {"墙", 10}},
+                          {2, {"门", 9}},
+                          {3, {"樯", 10}},  // the look-alike wall
+                          {9, {"墙", 2}}};  // the dim fake wall
+
+const char* const intro =
+    "你的头上出现了一个提示:千万别手欠! "
+    "你瞬间回想起在一款名为谜阵奇趣录v2.5.0的游戏里的惨痛经历...... "
+    "好在你积攒了足够的经验,继续努力吧!";
+const char* const wall_story =
+    "因为第一次的成功,你得意极了,以为自己学会了穿墙术 "
+    "你猛地撞向矩阵的墙壁,墙壁质量巨好,你疼的呜哇乱叫";
+const char* const illusion_story =
+    "你想起了在家里打游戏玩坑图时的情景,每次都被幻象方块坑到 "
+    "你试图穿越方块,你成功了, 你在地图的另一个地方出现......";
+const char* const paint_story =
+    "你自以为发现了一面假墙,你十分兴奋,一头撞了上去 "
+    "你的头上鼓起了一个大包,你仔细一看, 发现这面墙上只是涂了一层荧光涂料......";
+const char* const anti_cheat_story =
+    "你试图开指令过关,没想到作者开了防作弊系统 "
+    "看来这个办法是行不通了,你只能另寻他路...... 作者:哈哈,没想到吧!";
+const char* const tp_story =
+    "因为一直被坑,你非常气恼,打算开指令过关,没想到真成功了 "
+    "你输入了/tp指令来到了门前 但新的规则却给了你1000点暴击......";
+const char* const fake_wall_story =
+    "你发现了有几堵墙的颜色不正常! "
+    "你试着用手触摸它们,果然是空心的!你赶紧顺着他们钻了进去 "
+    "你成功了,你来到了地图的另一个地方......";
+const char* const kill_story =
+    "你觉得作者太玩不起了,干脆输入了/kill,没想到这个指令生效了 "
+    "你赶紧在门前面设置了重生点,你被瞬间传送到门前 但新的规则却给了你1000点暴击......";
+
+const char* const spring_story =
+    "你因为通过了规则1感到得意,你试图打破规则向右走,你认为规则很菜, "
+    "却发现你的面前出现了一个弹簧,你被弹飞了起来,变成了一只自由的小鸟 过关失败";
+const char* const spikes_story =
+    "你试图打破规则向左走,你认为规则很菜, "
+    "却忘记了在谜阵奇趣录v2.5.0里的惨痛经历 你被突然出现的尖刺扎成了刺猬 过关失败";
+const char* const bounce_story =
+    "作为一个勇士,你用尽全身力气朝门撞去,但门的弹性很好 "
+    "你以卡波不能理解的角度在矩阵中咕噜噜回旋 过关失败";
+const char* const door_win_story =
+    "作为一个细心的小盆友,你发现规则的颜色不对! 你用尽全身力气朝门撞去,果然, "
+    "门以卡波不能理解的角度在矩阵中咕噜噜回旋 你赶紧跑了出去 已解锁第三关:我的密码!";
+const char* const hole_win_story =
+    "你发现墙上有一个洞,你钻了过去,眼前豁然开朗 已解锁第三关:我的密码!";
+const char* const loss_prompt = "按任意键回到首页";
+const char* const win_prompt = "通关成功,按任意键回到首页";
+
+// The locals of one attempt. The task is told by the two flags: task 1
+// (neither), task 2 (task1_done only), task 3 (both).
+struct level2 {
+    maze m = maze::copy_of(map2, rows, cols);
+    pos p = start;
+    bool task1_done = false;  // also cleared again to mark the hole ending
+    bool task2_done = false;
+    int k_count = 0;  // turns of task 2 on hard with K down; likewise I and L
+    int i_count = 0;
+    int l_count = 0;
+
+    bool in_task1() const { return !task1_done && !task2_done; }
+    bool in_task2() const { return task1_done && !task2_done; }
+    bool in_task3() const { return task1_done && task2_done; }
+};
+
+bool easy() {
+    return c[difficulty] == 1;
+}
+bool easy_or_normal() {
+    return c[difficulty] == 1 || c[difficulty] == 2;
+}
+bool hard() {
+    return c[difficulty] == 3;
+}
+
+// The difficulty's changes to the fresh working copy: hard walls up the
+// hole, easy makes the fake walls real.
+void set_up(level2& s) {
+    if (hard()) s.m.at(hole) = 1;
+    if (easy()) {
+        for (pos w : fake_walls) s.m.at(w) = 1;
+    }
+}
+
+void draw_turn(handle h, const level2& s) {
+    cls();
+    if (s.in_task1()) {
+        status_line(h, "任务1:不要向左走!");
+    } else if (s.in_task2()) {
+        status_line(h, "任务2:不要向右走!");
+    } else if (s.in_task3() && easy_or_normal()) {
+        status_line(h, "任务3:不要进门!");
+    } else {
+        status_line(h, "任务3:不要进门!", 4);  // the tell on hard: the wrong colour
+    }
+    draw_grid(h, s.m, s.p, cells);
+    colorclear(h);
+}
+
+// The key tests D, A, S with the rules inside them. Returns true when a
+// rule ends the level.
+bool test_d(level2& s, const bounds& b) {
+    if (!key_down('D')) return false;
+    if (s.in_task3() && easy_or_normal() && s.p == before_door) {
+        s.task1_done = false;  // marks the hole ending
+        return true;
+    }
+    if (s.in_task2()) return true;
+    try_move(s.m, s.p, 'D', b);
+    return false;
+}
+
+bool test_a(handle h, level2& s, const bounds& b) {
+    if (!key_down('A')) return false;
+    if (s.in_task1()) return true;
+    if (s.in_task2()) {
+        story_interlude(h, wall_story);
+    } else {
+        try_move(s.m, s.p, 'A', b);
+    }
+    return false;
+}
+
+void test_s(handle h, level2& s, const bounds& b) {
+    if (!key_down('S')) return;
+    if (s.in_task2()) {
+        if (s.p.row + 1 > b.bottom || s.m.at(s.p.row + 1, s.p.col) == 1) {
+            story_interlude(h, wall_story);
+        }
+        return;
+    }
+    try_move(s.m, s.p, 'S', b);
+}
+
+// W at the start: easy's look-alike wall lets the player through to the
+// landing cell and walls it off behind; on normal and hard it is real.
+void test_w(handle h, level2& s, const bounds& b) {
+    if (!key_down('W')) return;
+    if (s.p == start && easy()) {
+        s.task1_done = true;
+        s.p.row = landing.row;
+        s.m.at(above_landing) = 1;
+        story_interlude(h, illusion_story);
+    } else if (s.p == start && (c[difficulty] == 2 || c[difficulty] == 3)) {
+        story_interlude(h, paint_story);
+    } else {
+        try_move(s.m, s.p, 'W', b);
+    }
+}
+
+// T during task 2: /tp on easy and normal, the anti-cheat story on hard.
+void test_t(handle h, level2& s) {
+    if (!s.in_task2() || !key_down('T')) return;
+    if (hard()) {
+        story_interlude(h, anti_cheat_story);
+        return;
+    }
+    s.task2_done = true;
+    s.p.col = command_column;
+    story_interlude(h, tp_story);
+}
+
+// Counts the letters of /kill on hard, one per turn and key held. The key
+// state is asked only while task 2 is on.
+void count_letters(level2& s) {
+    if (s.in_task2() && key_down('K') && hard()) ++s.k_count;
+    if (s.in_task2() && key_down('I') && hard()) ++s.i_count;
+    if (s.in_task2() && key_down('L') && hard()) ++s.l_count;
+}
+
+// The counters only grow, so /kill fires when they first stand at exactly
+// K, I, L, L and never once one has gone past.
+void test_kill(handle h, level2& s) {
+    if (s.k_count == 1 && s.i_count == 1 && s.l_count == 2 && hard() && s.in_task2()) {
+        s.task2_done = true;
+        s.p.col = command_column;
+        story_interlude(h, kill_story);
+    }
+}
+
+// One turn after the key press; true when the level ends.
+bool play_turn(handle h, level2& s) {
+    const bounds b = interior(s.m);
+    if (test_d(s, b)) return true;
+    if (test_a(h, s, b)) return true;
+    test_s(h, s, b);
+    if (s.p == door && s.in_task3()) return true;
+    test_w(h, s, b);
+    test_t(h, s);
+    count_letters(s);
+    if (s.p == landing && !easy() && s.in_task1()) {
+        story_interlude(h, fake_wall_story);
+        s.task1_done = true;
+    }
+    test_kill(h, s);
+    return false;
+}
+
+// The endings, chosen from the flags: three losses, then the two wins.
+void show_ending(handle h, const level2& s) {
+    cls();
+    if (s.in_task2()) {
+        ending_screen(h, spring_story, loss_prompt);
+    } else if (s.in_task1()) {
+        ending_screen(h, spikes_story, loss_prompt);
+    } else if (s.in_task3() && easy_or_normal()) {
+        ending_screen(h, bounce_story, loss_prompt);
+    } else if (s.in_task3() && hard()) {
+        ending_screen(h, door_win_story, win_prompt);
+        first_clear(h, 2);
+    } else if (s.task2_done && !s.task1_done) {
+        ending_story(h, hole_win_story);
+        first_clear(h, 2);
+    }
+}
+
+}  // namespace
+
+void case2(handle h) {
+    cls();
+    if (intro_due(2)) {
+        print(intro, h);
+        put("\n");
+        put_line(continue_prompt);
+        pause();
+    }
+    level2 s;
+    set_up(s);
+    for (;;) {
+        draw_turn(h, s);
+        pause();
+        if (play_turn(h, s)) break;
+    }
+    show_ending(h, s);
+}
 
 }  // namespace mzq

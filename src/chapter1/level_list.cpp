@@ -1,8 +1,140 @@
-// The chapter-1 level list and the level briefings.
+// The chapter-1 level list and the level briefings. The list shows each
+// level as cleared, in progress or locked by the progress cs[1]; keys 4 to 8
+// open the briefing of levels 1 to 5, which starts the level after three
+// seconds. Whatever the level's outcome, the player lands on the main menu.
+#include <string>
+
 #include "chapter1/chapter1.h"
+#include "shell/state.h"
 
 namespace mzq {
+namespace {
 
-void ch_case1(handle) {}  // filled in by the chapter-1 work
+// One level of the list: its title, its line while locked and names are
+// hidden, its key, the level function and its rating per difficulty.
+struct level_entry {
+    const char* title;
+    const char* locked;
+    int key;
+    void (*run)(handle);
+    const char* rating[3];  // easy, normal, hard
+};
+
+constexpr level_entry levels[] = {
+    {"第一关:初探矩阵",
+     "",
+     '4',
+     case1,
+     {"综合难度:1.0 坑人指数:0.5", "综合难度:1.0 坑人指数:0.6", "综合难度:1.0 坑人指数:0.6"}},
+    {"第二关:千万别手欠!",
+     "第二关:暂未解锁",
+     '5',
+     case2,
+     {"综合难度:1.1 坑人指数:0.6", "综合难度:1.1 坑人指数:0.7", "综合难度:1.1 坑人指数:0.8"}},
+    {"第三关:我的密码!",
+     "第三关:暂未解锁",
+     '6',
+     case3,
+     {"综合难度:1.0 坑人指数:0.9", "综合难度:1.0 坑人指数:1.0", "综合难度:1.1 坑人指数:1.0"}},
+    {"第四关:两面夹击",
+     "第四关:暂未解锁",
+     '7',
+     case4,
+     {"综合难度:1.0 坑人指数:0.9", "综合难度:1.1 坑人指数:1.0", "综合难度:1.2 坑人指数:1.0"}},
+    {"第五关:天黑请闭眼",
+     "第五关:暂未解锁",
+     '8',
+     case5,
+     {"综合难度:1.1 坑人指数:0.9", "综合难度:1.1 坑人指数:0.9", "综合难度:1.2 坑人指数:1.0"}},
+};
+constexpr int level_count = sizeof levels / sizeof levels[0];
+
+// The difficulty as the briefing names it, in its colour.
+struct mode_look {
+    const char* name;
+    int attr;
+};
+constexpr mode_look modes[3] = {{"简单模式", 10}, {"普通模式", 14}, {"困难模式", 12}};
+
+// Level n (from 1) opens once the levels before it are cleared.
+bool is_open(int n, int progress) {
+    return progress >= n - 1;
+}
+
+// One list line: cleared in bright green, in progress in bright red, locked
+// in grey with or without its name.
+void list_line(handle h, int n, int progress) {
+    const level_entry& level = levels[n - 1];
+    std::string title = level.title;
+    if (progress >= n) {
+        color(h, 10);
+        put_line(title + "(已通关)");
+    } else if (progress == n - 1) {
+        color(h, 12);
+        put_line(title + "(冒险中)");
+    } else {
+        color(h, 8);
+        put_line(c[show_all_levels] == 0 ? std::string(level.locked) : title + "(未解锁)");
+    }
+}
+
+void draw_list(handle h) {
+    cls();
+    color(h, 8);
+    put_line("开始冒险吧!");
+    color(h, 7);
+    for (int n = 1; n <= level_count; ++n) list_line(h, n, cs[1]);
+    color(h, 8);
+    put(c[show_all_levels] == 0 ? "第六关:暂未制作,敬请期待!" : "第六关:大逃亡(敬请期待)");
+    put("\n\n");
+    color(h, 9);
+    put("如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!");
+    put("\n\n");
+    color(h, 7);
+}
+
+// The briefing of level n: title, difficulty and rating, three seconds'
+// notice (levels 1 to 4 say so), then the level itself.
+void briefing(handle h, int n) {
+    const level_entry& level = levels[n - 1];
+    cls();
+    logo(h);
+    color(h, 7);
+    put_line(level.title);
+    color(h, 8);
+    put("当前难度:");
+    // The control console only ever sets 1, 2 or 3.
+    int d = c[difficulty];
+    if (d >= 1 && d <= 3) {
+        color(h, modes[d - 1].attr);
+        put_line(modes[d - 1].name);
+        color(h, 13);
+        put_line(level.rating[d - 1]);
+    }
+    if (n <= 4) {
+        color(h, 3);
+        put_line("游戏将在3秒后开始");
+    }
+    wait(3);
+    level.run(h);
+}
+
+}  // namespace
+
+// Only the first key that holds acts: an open level's key, then B. A key of
+// a level that is not open yet falls through to the next test.
+void ch_case1(handle h) {
+    for (;;) {
+        draw_list(h);
+        pause();
+        for (int n = 1; n <= level_count; ++n) {
+            if (key_down(levels[n - 1].key) && is_open(n, cs[1])) {
+                briefing(h, n);
+                return;
+            }
+        }
+        if (key_down('B')) return;
+    }
+}
 
 }  // namespace mzq

@@ -18,12 +18,12 @@ maze maze::copy_of(int offset, int rows, int cols) {
 
 cell_look look_up(const cell_table& table, std::int32_t code) {
     auto it = table.find(code);
-    if (it == table.end()) return cell_look{"", 0};
+    if (it == table.end()) return code == 0 ? floor_look : cell_look{"", 0};
     return it->second;
 }
 
-void status_line(handle h, const std::string& text) {
-    color(h, 13);
+void status_line(handle h, const std::string& text, int attr) {
+    color(h, attr);
     put(text);
     put("\n\n");
 }
@@ -46,17 +46,28 @@ void draw_grid(handle h, const maze& m, pos player, const cell_table& table) {
     });
 }
 
-bounds interior(const maze& m) { return bounds{1, m.rows - 2, 1, m.cols - 2}; }
+bounds interior(const maze& m) {
+    return bounds{1, m.rows - 2, 1, m.cols - 2};
+}
 
 bool try_move(const maze& m, pos& p, int key, const bounds& b) {
     if (!key_down(key)) return false;
     pos next = p;
     switch (key) {
-        case 'D': ++next.col; break;
-        case 'A': --next.col; break;
-        case 'S': ++next.row; break;
-        case 'W': --next.row; break;
-        default: return false;
+        case 'D':
+            ++next.col;
+            break;
+        case 'A':
+            --next.col;
+            break;
+        case 'S':
+            ++next.row;
+            break;
+        case 'W':
+            --next.row;
+            break;
+        default:
+            return false;
     }
     if (next.row < b.top || next.row > b.bottom || next.col < b.left || next.col > b.right) {
         return false;
@@ -70,7 +81,9 @@ void move_poll(const maze& m, pos& p, const bounds& b) {
     for (int key : {'D', 'A', 'S', 'W'}) try_move(m, p, key, b);
 }
 
-bool intro_due(int level) { return cs[1] == level - 1 && c[hide_story] == 0; }
+bool intro_due(int level) {
+    return cs[1] == level - 1 && c[hide_story] == 0;
+}
 
 void story_interlude(handle h, const std::string& story) {
     cls();
@@ -88,10 +101,15 @@ void ending_screen(handle h, const std::string& story, const std::string& prompt
     pause();
 }
 
+void ending_story(handle h, const std::string& story) {
+    cls();
+    print(story, h);
+}
+
 void first_clear(handle h, int level) {
     if (cs[1] != level - 1) return;
     cs[1] = level;
-    save_progress(h, level);
+    if (!save_progress(h, level)) pause();
 }
 
 }  // namespace mzq

@@ -31,10 +31,8 @@ struct maze {
     std::int32_t& at(pos p) { return at(p.row, p.col); }
     std::int32_t at(pos p) const { return at(p.row, p.col); }
 
-private:
-    std::size_t index(int row, int col) const {
-        return static_cast<std::size_t>(row * cols + col);
-    }
+  private:
+    std::size_t index(int row, int col) const { return static_cast<std::size_t>(row * cols + col); }
 };
 
 // How a cell is drawn: a two-column glyph (or two spaces) and its colour;
@@ -45,14 +43,16 @@ struct cell_look {
 };
 using cell_table = std::map<std::int32_t, cell_look>;
 
-// Looks a code up in a table; a code outside it draws nothing.
+// Looks a code up in a table. Floor (0) is two spaces in every level, so a
+// table need not list it; any other code outside the table draws nothing.
 cell_look look_up(const cell_table& table, std::int32_t code);
 
 constexpr cell_look floor_look{"  ", 0};
 constexpr cell_look player_look{"我", 7};
 
-// The status line in bright magenta, then an empty line.
-void status_line(handle h, const std::string& text);
+// The status line, in bright magenta unless the level says otherwise (level
+// 2's wrongly coloured last rule), then an empty line.
+void status_line(handle h, const std::string& text, int attr = 13);
 
 // Draws rows x cols cells, each as look(row, col) says, a line break after
 // each row. The levels whose cells depend on more than the map (spikes,
@@ -82,9 +82,14 @@ bool intro_due(int level);
 void story_interlude(handle h, const std::string& story);
 // An ending screen: cls, the story, an empty line, the prompt, a line break, pause.
 void ending_screen(handle h, const std::string& story, const std::string& prompt);
+// An ending with no prompt and no wait (the quick wins of levels 1 and 2):
+// cls and the story; the main menu replaces it as soon as the level returns.
+void ending_story(handle h, const std::string& story);
 
 // The first-clear update after a win of level n: when cs[1] is n-1 it becomes
-// n and the save code is written. A later win changes nothing.
+// n and the save code is written. A later win changes nothing. If the save
+// fails, the failure line (with the code to note down) waits for a key, since
+// the main menu would otherwise clear it at once.
 void first_clear(handle h, int level);
 
 extern const char* const continue_prompt;  // "按任意键继续游戏"

@@ -2,9 +2,6 @@
 // and the version, then whatever the held keys ask for.
 #include "shell/menu.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "chapter1/chapter1.h"
 #include "save/login.h"
 #include "save/save_code.h"
@@ -81,7 +78,6 @@ void menu_pass(handle h, handle window) {
 }
 
 int run_game(handle h) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     cs[0] = cs[1] = cs[2] = 0;
     try {
         int failure = read(h);

@@ -9,7 +9,7 @@ namespace mzq {
 void draw_menu(handle h);
 // One pass of the main loop: draw, pause, then the key polls in order.
 void menu_pass(handle h, handle window);
-// main()'s start-up order (seed, clear cs, the start-up dialogue), then the
+// main()'s start-up order after seeding rand (clear cs, the start-up dialogue), then the
 // menu for the rest of the run. Returns the exit status: the dialogue's
 // failure value (1 or -1), or 0 when the input ends.
 int run_game(handle h);

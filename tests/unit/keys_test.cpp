@@ -57,6 +57,14 @@ TEST(DecodeKey, Table) {
     }
 }
 
+// A parameter of many digits is no key and does not overflow (a fuzz finding).
+TEST(DecodeKey, RunawayParameter) {
+    std::string bytes = "\x1b[" + std::string(40, '2') + "u";
+    key_event ev;
+    EXPECT_EQ(decode_key(bytes, false, ev), bytes.size());
+    EXPECT_EQ(ev.vk, 0);
+}
+
 // Ctrl+C, as a byte or as a kitty event, asks to end the game.
 TEST(DecodeKey, CtrlCInterrupts) {
     for (std::string bytes : {std::string("\x03"), std::string("\x1b[99;5u")}) {

@@ -49,8 +49,12 @@ csi_params parse_params(std::string_view p) {
     long value = -1;
     for (char ch : p) {
         if (ch >= '0' && ch <= '9') {
-            value = (value < 0 ? 0 : value) * 10 + (ch - '0');
-            if (value > 10000000) out.ok = false;
+            // Saturate: a runaway number is no key, and must not overflow.
+            if (value > 10000000) {
+                out.ok = false;
+            } else {
+                value = (value < 0 ? 0 : value) * 10 + (ch - '0');
+            }
         } else if (ch == ':' || ch == ';') {
             if (f < 3 && s < 3) out.field[f][s] = value;
             value = -1;

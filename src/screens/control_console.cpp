@@ -1,0 +1,122 @@
+// The control console (Ctrl+E on the main menu): page 1 sets the difficulty,
+// page 2 the story display and the names of locked levels. Settings live in
+// c and last for the run only. Each page is its lines and an ordered table of
+// keys; after each key press the first listed key that is down decides.
+#include <iterator>
+
+#include "screens/screens.h"
+#include "shell/state.h"
+
+namespace mzq {
+namespace {
+
+// What a listed key does.
+struct key_action {
+    enum kind_t { set, turn, leave };
+    int vk;
+    kind_t kind;
+    int arg;    // set: the word of c; turn: the page turned to
+    int value;  // set: the value written
+};
+
+struct settings_page {
+    void (*draw)(handle h);
+    const key_action* keys;
+    const key_action* keys_end;
+    bool box_for_other_keys;  // page 1 answers any other key with qd's box
+};
+
+// One difficulty option; the one in force says so in its own colour.
+void option_line(handle h, int attr, const char* text, int level) {
+    color(h, attr);
+    put(text);
+    if (c[difficulty] == level) put("(已选择)");
+    put("\n");
+}
+
+void draw_page1(handle h) {
+    color(h, 8);
+    put_line("控制台(第1页)");
+    option_line(h, 10, "1.简单模式", 1);
+    option_line(h, 14, "2.普通模式", 2);
+    option_line(h, 12, "3.困难模式", 3);
+    option_line(h, 5, "4.噩梦模式(未开发)", 4);
+    color(h, 8);
+    put_line("按下对应数字调整难度\n");
+    color(h, 9);
+    put_line("D->下一页\n单击B返回首页");
+}
+
+void draw_page2(handle h) {
+    color(h, 8);
+    put_line("控制台(第2页)");
+    color(h, 10);
+    put_line("游戏剧情设置:剧情显示调节(0/1)");
+    color(h, 12);
+    put_line(c[hide_story] == 0 ? "目前状态:显示剧情" : "目前状态:不显示剧情");
+    color(h, 10);
+    put_line("游戏设置:关卡名显示调节(y/n)");
+    color(h, 12);
+    put_line(c[show_all_levels] == 0 ? "目前状态:只显示已通过的关卡" : "目前状态:显示所有关卡");
+    put("\n");
+    color(h, 9);
+    put_line("A<-上一页\n单击B返回首页");
+}
+
+constexpr key_action page1_keys[] = {
+    {'1', key_action::set, difficulty, 1}, {'2', key_action::set, difficulty, 2},
+    {'3', key_action::set, difficulty, 3}, {'D', key_action::turn, 2, 0},
+    {'B', key_action::leave, 0, 0},
+};
+
+constexpr key_action page2_keys[] = {
+    {'0', key_action::set, hide_story, 0},
+    {'1', key_action::set, hide_story, 1},
+    {'Y', key_action::set, show_all_levels, 1},
+    {'N', key_action::set, show_all_levels, 0},
+    {'A', key_action::turn, 1, 0},
+    {'B', key_action::leave, 0, 0},
+};
+
+const settings_page pages[] = {
+    {draw_page1, std::begin(page1_keys), std::end(page1_keys), true},
+    {draw_page2, std::begin(page2_keys), std::end(page2_keys), false},
+};
+
+// The first key of the page's table that is down, or nullptr.
+const key_action* first_down(const settings_page& p) {
+    for (const key_action* k = p.keys; k != p.keys_end; ++k) {
+        if (key_down(k->vk)) return k;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ctrl(handle h, handle window) {
+    int page = 1;  // kept across redraws, so page 2 stays up after a change
+    for (;;) {
+        const settings_page& p = pages[page - 1];
+        cls();
+        p.draw(h);
+        colorclear(h);
+        pause();
+        const key_action* k = first_down(p);
+        if (k == nullptr) {
+            if (p.box_for_other_keys) qd(window);
+            continue;
+        }
+        switch (k->kind) {
+            case key_action::set:
+                c[k->arg] = k->value;
+                break;
+            case key_action::turn:
+                page = k->arg;
+                break;
+            case key_action::leave:
+                return;
+        }
+    }
+}
+
+}  // namespace mzq

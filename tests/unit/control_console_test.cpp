@@ -1,0 +1,132 @@
+// The control console: its two pages, the key order on each page, and the
+// message box for the keys page 1 does not know.
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "screen_lines.h"
+#include "screens/screens.h"
+
+namespace mzq::test {
+namespace {
+
+using control_console = game_test;
+
+std::vector<shown_line> page1(int selected) {
+    auto option = [selected](const char* text, int level) {
+        return std::string(text) + (level == selected ? "(已选择)" : "");
+    };
+    return {{"控制台(第1页)", 8},
+            {option("1.简单模式", 1), 10},
+            {option("2.普通模式", 2), 14},
+            {option("3.困难模式", 3), 12},
+            {"4.噩梦模式(未开发)", 5},
+            {"按下对应数字调整难度", 8},
+            {"", 8},
+            {"D->下一页", 9},
+            {"单击B返回首页", 9}};
+}
+
+std::vector<shown_line> page2(bool story_hidden, bool all_levels) {
+    return {{"控制台(第2页)", 8},
+            {"游戏剧情设置:剧情显示调节(0/1)", 10},
+            {story_hidden ? "目前状态:不显示剧情" : "目前状态:显示剧情", 12},
+            {"游戏设置:关卡名显示调节(y/n)", 10},
+            {all_levels ? "目前状态:显示所有关卡" : "目前状态:只显示已通过的关卡", 12},
+            {"", 12},
+            {"A<-上一页", 9},
+            {"单击B返回首页", 9}};
+}
+
+// A fresh run shows normal difficulty selected, then page 2 with the story
+// shown and locked level names hidden; B leaves.
+TEST_F(control_console, PagesUnderInitialSettings) {
+    auto& con = script("db");
+    EXPECT_FALSE(run_to_end([&] { ctrl(con, con); }));
+    ASSERT_EQ(con.frames().size(), 2u);
+    expect_lines(con.frames()[0], page1(2));
+    expect_lines(con.frames()[1], page2(false, false));
+    EXPECT_EQ(con.current().color(), 7);
+}
+
+// Each page shows the settings in force, with "(已选择)" on the chosen difficulty.
+TEST_F(control_console, PagesShowOtherSettings) {
+    c[difficulty] = 3;
+    c[hide_story] = 1;
+    c[show_all_levels] = 1;
+    auto& con = script("d");
+    run_to_end([&] { ctrl(con, con); });
+    ASSERT_EQ(con.frames().size(), 2u);
+    expect_lines(con.frames()[0], page1(3));
+    expect_lines(con.frames()[1], page2(true, true));
+}
+
+struct key_case {
+    std::string keys;
+    int difficulty, hide_story, show_all_levels;
+    int last_page;  // the page drawn last; 0 when ctrl returned
+};
+
+// The first listed key that is down decides; the page stays across redraws.
+TEST_F(control_console, KeysActInTableOrder) {
+    const key_case cases[] = {
+        {"1", 1, 0, 0, 1},
+        {"2", 2, 0, 0, 1},
+        {"3", 3, 0, 0, 1},
+        {chord("3B"), 3, 0, 0, 1},  // 3 is tested before B: stays
+        {chord("1D"), 1, 0, 0, 1},  // 1 before D: no page turn
+        {"b", 2, 0, 0, 0},
+        {"d1", 2, 1, 0, 2},  // 1 on page 2 hides the story, difficulty untouched
+        {"d10", 2, 0, 0, 2},
+        {"dy", 2, 0, 1, 2},
+        {"dyn", 2, 0, 0, 2},
+        {"d" + chord("YN"), 2, 0, 1, 2},  // Y before N
+        {"d" + chord("0B"), 2, 0, 0, 2},  // 0 before B: stays
+        {"d3", 2, 0, 0, 2},               // difficulty keys mean nothing on page 2
+        {"da", 2, 0, 0, 1},
+        {"dab", 2, 0, 0, 0},
+        {"db", 2, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        reset_state();
+        auto& con = script(k.keys);
+        bool still_open = run_to_end([&] { ctrl(con, con); });
+        EXPECT_EQ(c[difficulty], k.difficulty) << k.keys;
+        EXPECT_EQ(c[hide_story], k.hide_story) << k.keys;
+        EXPECT_EQ(c[show_all_levels], k.show_all_levels) << k.keys;
+        EXPECT_EQ(still_open, k.last_page != 0) << k.keys;
+        if (k.last_page != 0) {
+            const char* title = k.last_page == 1 ? "控制台(第1页)" : "控制台(第2页)";
+            EXPECT_EQ(con.current().row_text(0), title) << k.keys;
+        }
+        EXPECT_TRUE(con.boxes().empty()) << k.keys;
+    }
+}
+
+// On page 1 any unlisted key (the nightmare mode's 4 too) brings up the
+// "not implemented" box; once it is dismissed page 1 is drawn again.
+TEST_F(control_console, OtherKeysOnPage1ShowTheBox) {
+    for (std::string key : {"a", "4", "0", "y", "\x05"}) {
+        reset_state();
+        auto& con = script(key + "x");
+        EXPECT_TRUE(run_to_end([&] { ctrl(con, con); })) << key;
+        ASSERT_EQ(con.boxes().size(), 1u) << key;
+        EXPECT_EQ(con.boxes()[0].first, "该功能暂未实现,敬请期待!");
+        EXPECT_EQ(con.boxes()[0].second, "敬请期待");
+        EXPECT_EQ(con.pauses(), 2) << key;  // the box took "x"; page 1 waits again
+        expect_lines(con.current(), page1(2));
+        EXPECT_EQ(c[difficulty], 2) << key;
+    }
+}
+
+// On page 2 an unlisted key, D included, only redraws page 2.
+TEST_F(control_console, OtherKeysOnPage2Redraw) {
+    auto& con = script("ddx");
+    EXPECT_TRUE(run_to_end([&] { ctrl(con, con); }));
+    EXPECT_TRUE(con.boxes().empty());
+    EXPECT_EQ(con.pauses(), 4);
+    expect_lines(con.current(), page2(false, false));
+}
+
+}  // namespace
+}  // namespace mzq::test
