@@ -4,7 +4,7 @@
 // the console game) reaches this module as globalThis.mzqHost from
 // src/platform/web/web_console.cpp.
 
-const rows = 25;
+const rows = 30;
 const cols = 80;
 const home = '/mzq';  // the game's working folder in the in-memory file system
 const savePath = home + '/file/userdata.txt';

@@ -228,7 +228,8 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
     '--disable-component-update', '--no-first-run', '--ignore-certificate-errors'],
 });
-const context = await browser.newContext({ viewport: { width: 1240, height: 620 } });
+const context = await browser.newContext({ viewport: { width: 1240, height: 720 } });
+await context.grantPermissions(['clipboard-read', 'clipboard-write']);
 await context.addInitScript(recordOutput);
 const page = await context.newPage();
 const pageErrors = [];
@@ -336,6 +337,7 @@ try {
     await waitFor(page, 'page 1 without the box', (s) => s.includes('控制台(第1页)') && !s.includes('敬请期待!'));
     await pressFor(page, 'B', '请选择想要游玩的章节:');
     const board = await pressFor(page, 'Control+Z', '按任意键返回首页');
+    await page.screenshot({ path: join(shots, 'notice-board.png') });
     if (existsSync(noticeFile)) {
       const notice = new TextDecoder('gbk').decode(readFileSync(noticeFile));
       const glyphs = notice.match(/[\u4e00-\u9fff]{4,}/);
@@ -357,6 +359,9 @@ try {
     await page.goto(`${base}?instant&news-host=${hostOf(newsNoCors)}`);
     await waitText(page, '请输入读档码');
     check(await page.textContent('#saved-code') === savedCode, 'the saved code is not offered');
+    await page.click('#copy-code');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    check(copied === savedCode, `the copy button copied ${JSON.stringify(copied)}`);
     await page.click('#type-code');
     await page.keyboard.press('Enter');
     await waitText(page, '是否允许该程序访问您的网络?(0/1)');
