@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/neutral/frame_diff.h"
 #include "platform/neutral/keys.h"
 #include "platform/neutral/line_input.h"
 #include "platform/neutral/screen.h"
@@ -61,35 +62,13 @@ constexpr int event_kind_shift = 8;
 constexpr int event_ctrl = 1 << 10;
 enum event_kind { ev_press = 0, ev_release = 1, ev_forget = 2 };
 
-// Console attribute (blue 1, green 2, red 4, intensity 8) to an SGR sequence
-// on the black background.
-std::string sgr(int attr) {
-    int ansi = ((attr & 4) ? 1 : 0) | ((attr & 2) ? 2 : 0) | ((attr & 1) ? 4 : 0);
-    int base = (attr & 8) ? 90 : 30;
-    return "\x1b[0;40;" + std::to_string(base + ansi) + "m";
-}
-
-int text_width(std::string_view utf8) {
-    int width = 0;
-    while (!utf8.empty()) {
-        char32_t cp;
-        utf8.remove_prefix(utf8_decode(utf8, cp));
-        width += glyph_width(cp);
-    }
-    return width;
-}
-
-std::string spaces(int n) {
-    return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' ');
-}
-
 class web_console : public backend {
   public:
     web_console() : lines_([this] { return next_line(); }) {}
 
     void write(std::string_view utf8) override {
         if (color_ != sent_color_) {
-            out_ += sgr(color_);
+            out_ += sgr_of(color_);
             sent_color_ = color_;
         }
         out_ += utf8;
@@ -185,36 +164,35 @@ class web_console : public backend {
     line_input lines_;
 };
 
-// The missing-feature box: a framed dialogue over the middle of the screen
-// with its caption bar, the error mark, the text and an OK line; any key
-// dismisses it. The screen under it is left as it is: every caller draws its
-// page afresh afterwards.
+// The missing-feature box, drawn as the terminal back end draws it, over the
+// middle of the screen; any key dismisses it. The screen under it is left as
+// it is: every caller draws its page afresh afterwards.
 void web_console::message_box(std::string_view text, std::string_view caption) {
-    const std::string mark = "(X) ";
-    const std::string ok = "[ 确定 ]";
-    const int inner = text_width(mark) + text_width(text) + 4;
-    const int rows = mzq_js_rows(), cols = mzq_js_cols();
-    const int top = rows > 7 ? (rows - 7) / 2 + 1 : 1;
-    const int left = cols > inner ? (cols - inner) / 2 + 1 : 1;
-    auto at = [&](int row) {
-        return "\x1b[" + std::to_string(top + row) + ";" + std::to_string(left) + "H";
-    };
-    const std::string body = "\x1b[0;47;30m";  // black on the light dialogue face
-    std::string box =
+    screen box(mzq_js_rows(), mzq_js_cols());
+    draw_message_box(box, text, caption);
+    std::string out =
         "\x1b"
-        "7";  // keep the cursor and colour
-    box +=
-        at(0) + "\x1b[0;44;97m " + std::string(caption) + spaces(inner - 1 - text_width(caption));
-    box += at(1) + body + spaces(inner);
-    box += at(2) + body + "  \x1b[31m" + mark + "\x1b[30m" + std::string(text) + "  ";
-    box += at(3) + body + spaces(inner);
-    const int ok_left = (inner - text_width(ok)) / 2;
-    box += at(4) + body + spaces(ok_left) + ok + spaces(inner - ok_left - text_width(ok));
-    box += at(5) + body + spaces(inner);
-    box +=
-        "\x1b"
-        "8";
-    out_ += box;
+        "7";  // keep the cursor and its colour
+    term_pen pen;
+    for (int row = 0; row < box.rows(); ++row) {
+        int first = -1, last = -1;
+        for (int col = 0; col < box.cols(); ++col) {
+            if (box.at(row, col) == cell{}) continue;
+            if (first < 0) first = col;
+            last = col;
+        }
+        if (first < 0) continue;
+        move_cursor(row, first, pen, out);
+        for (int col = first; col <= last; ++col) {
+            const cell& glyph = box.at(row, col);
+            if (glyph.ch == 0) continue;  // the right half of a wide glyph
+            set_pen_color(glyph.color, true, pen, out);
+            out += utf8_encode(glyph.ch);
+        }
+    }
+    out_ += out +
+            "\x1b"
+            "8";
     pause();
 }
 
