@@ -29,6 +29,7 @@ TEST_P(exits, error_0x01_ends_with_1_on_the_main_screen) {
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 1));
     EXPECT_TRUE(s.wait_for("读入存档码错误,代码:0x01"));
+    EXPECT_TRUE(s.wait_for("Kz0n"));  // the typing was echoed and stays
     EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << "entered the alternate screen";
     EXPECT_TRUE(terminal_restored(s));
 }
@@ -42,6 +43,18 @@ TEST_P(exits, error_0x11_ends_with_255_on_the_main_screen) {
     EXPECT_TRUE(exited_with(s, st, 255));
     EXPECT_TRUE(s.wait_for("读入数据错误,代码:0x11"));
     EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << "entered the alternate screen";
+    EXPECT_TRUE(terminal_restored(s));
+}
+
+// Ctrl+C while the start-up dialogue reads the save code ends the game by
+// SIGINT, with the terminal as it was.
+TEST_P(exits, ctrl_c_at_the_login_prompt) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.type_line("K0"));
+    s.ctrl('c');
+    exit_status st = s.wait_exit();
+    EXPECT_TRUE(killed_by(s, st, SIGINT));
     EXPECT_TRUE(terminal_restored(s));
 }
 
