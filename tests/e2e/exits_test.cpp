@@ -2,7 +2,9 @@
 // Ctrl+C in the middle of a typewriter story, SIGTERM, a hung-up terminal and
 // a terminal whose owner is killed. Each leaves the terminal as it was found.
 #include <gtest/gtest.h>
+#if defined(__linux__)
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(terminals, exits,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());
 
+#if defined(__linux__)  // the subreaper that adopts the orphan is Linux's
 // The terminal's owner (here a forked copy of this test that plays the
 // terminal) is killed while the game shows its menu: the game, handed to
 // this process as a subreaper, must end by itself.
@@ -159,6 +162,7 @@ TEST(exits_orphaned, killed_terminal_owner_ends_the_game) {
                 (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "status " << status;
 }
+#endif
 
 }  // namespace
 }  // namespace mzq::e2e

@@ -3,7 +3,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__APPLE__)
+#include <util.h>  // openpty
+#else
 #include <pty.h>
+#endif
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,7 +189,7 @@ void pty_session::spawn(const spawn_options& opt) {
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::closefrom(3);
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);  // no descriptor of ours leaks in
         if (::chdir(dir_.c_str()) != 0) ::_exit(126);
         ::setenv("TERM", "xterm-256color", 1);
         ::setenv("LANG", "C.UTF-8", 1);
