@@ -483,32 +483,30 @@ void pty_session::send(std::string_view bytes) {
 // (all keys with flag 8; Ctrl+key and Escape with flag 1), releases only
 // with flag 2; otherwise the legacy bytes of a press, and nothing on release.
 // An upper-case letter is that key with Shift.
-void pty_session::key_event(char key, bool ctrl, int event) {
+std::string pty_session::key_event(char key, bool ctrl, int event) const {
     int flags = kitty_flags();
     int code = key_code(key);
     bool shift = std::isupper(static_cast<unsigned char>(key));
     bool as_escape = (flags & 8) || ((flags & 1) && (ctrl || code == 27));
     if (as_escape) {
-        if (event == 3 && !(flags & 2)) return;
+        if (event == 3 && !(flags & 2)) return {};
         std::string s = "\x1b[" + std::to_string(code);
         int mods = 1 + (shift ? 1 : 0) + (ctrl ? 4 : 0);
         if (event != 1)
             s += ";" + std::to_string(mods) + ":" + std::to_string(event);
         else if (mods != 1)
             s += ";" + std::to_string(mods);
-        send(s + "u");
-        return;
+        return s + "u";
     }
-    if (event != 1) return;
-    char b = ctrl ? static_cast<char>(code & 0x1f) : key;
-    send(std::string_view(&b, 1));
+    if (event != 1) return {};
+    return std::string(1, ctrl ? static_cast<char>(code & 0x1f) : key);
 }
 
 void pty_session::press(char key, bool ctrl) {
-    key_event(key, ctrl, 1);
+    send(key_event(key, ctrl, 1));
 }
 void pty_session::release(char key, bool ctrl) {
-    key_event(key, ctrl, 3);
+    send(key_event(key, ctrl, 3));
 }
 
 void pty_session::arrow(char dir) {
@@ -525,9 +523,13 @@ void pty_session::ctrl(char key) {
         send("\x1b[" + std::to_string(kitty_left_control) + ";1:3u");
 }
 
+// One write, so that the game reads the presses together, as a terminal
+// sends keys that go down at the same moment.
 void pty_session::chord(std::string_view keys) {
-    for (char k : keys) press(k);
-    for (char k : keys) release(k);
+    std::string events;
+    for (char k : keys) events += key_event(k, false, 1);
+    for (char k : keys) events += key_event(k, false, 3);
+    send(events);
 }
 
 ::testing::AssertionResult pty_session::type_line(std::string_view text, milliseconds deadline) {

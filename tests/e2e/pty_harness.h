@@ -130,7 +130,8 @@ class pty_session {
     void arrow(char dir);
     // Ctrl+key: in kitty mode Ctrl goes down first and up last, as typed.
     void ctrl(char key);
-    // Presses every key, then releases them in the same order.
+    // Presses every key, then releases them in the same order, all in one
+    // write: keys that went down at the same moment.
     void chord(std::string_view keys);
     // Waits until the child reads a line (cooked mode, kitty flags popped),
     // then types the text ("137\r").
@@ -164,7 +165,8 @@ class pty_session {
     void feed(std::string_view bytes);
     void feed_terminal(std::string_view bytes);
     void kitty_control(char leader, std::string_view params);
-    void key_event(char key, bool ctrl, int event);
+    // The bytes of one key event (1 press, 3 release) under the flags in force.
+    std::string key_event(char key, bool ctrl, int event) const;
     void flush_replies();
     bool reap();
 
