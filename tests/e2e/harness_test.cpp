@@ -31,10 +31,11 @@ std::string file_text(const pty_session& s, const char* name) {
 }
 
 // A kitty terminal answers "CSI ? u" before libvterm's DA1, with the flags of
-// the screen in use: pushed 11 on the main screen, 0 on the alternate one.
+// the screen in use: pushed 11 on the main screen, 0 on the alternate one;
+// a query split across two writes is answered too.
 TEST(harness, kitty_terminal_answers_flags_before_da1_per_screen) {
     pty_session s(script(terminal_kind::kitty,
-                         "printf '\\033[?u\\033[c'; head -c 12 > r1;"
+                         "printf '\\033[?'; sleep 0.2; printf 'u\\033[c'; head -c 12 > r1;"
                          "printf '\\033[>11u\\033[?u\\033[c'; head -c 13 > r2;"
                          "printf '\\033[?1049h\\033[?u\\033[c'; head -c 12 > r3; printf done"));
     ASSERT_TRUE(s.wait_for("done"));

@@ -229,43 +229,53 @@ bool pty_session::drain(milliseconds quiet) {
     return got;
 }
 
-// Scans the output for kitty keyboard sequences ("CSI ? u", "CSI > 11 u",
+namespace {
+
+enum class scan { none, partial, found };
+
+// Finds the next kitty keyboard sequence "ESC [ L params u" (L one of ? > < =,
+// params digits and ';') in data from pos: found sets [start, end); partial
+// means data ends inside what may still become one, at start.
+scan next_kitty_sequence(std::string_view data, std::size_t pos, std::size_t& start,
+                         std::size_t& end) {
+    for (; (pos = data.find('\x1b', pos)) != std::string_view::npos; ++pos) {
+        std::size_t i = pos + 1;
+        if (i < data.size() && data[i] != '[') continue;
+        if (++i < data.size() && std::string_view("?><=").find(data[i]) == std::string_view::npos)
+            continue;
+        while (++i < data.size() &&
+               (std::isdigit(static_cast<unsigned char>(data[i])) || data[i] == ';')) {
+        }
+        start = pos;
+        if (i >= data.size()) return data.size() - pos < 32 ? scan::partial : scan::none;
+        if (data[i] != 'u') continue;
+        end = i + 1;
+        return scan::found;
+    }
+    return scan::none;
+}
+
+}  // namespace
+
+// Acts on the kitty keyboard sequences in the output ("CSI ? u", "CSI > 11 u",
 // "CSI < u", "CSI = f ; m u"), feeding libvterm the bytes up to each one
-// before acting on it, so that a query's answer goes out before the DA1
-// answer libvterm gives to a "CSI c" written after it.
+// first, so that a query's answer goes out before the DA1 answer libvterm
+// gives to a "CSI c" written after it. The start of a sequence that a read
+// split is held back for the next read.
 void pty_session::feed(std::string_view bytes) {
     log_.append(bytes);
     std::string data = held_back_ + std::string(bytes);
     held_back_.clear();
-    std::size_t done = 0, pos = 0, hold = data.size();
-    while ((pos = data.find('\x1b', pos)) != std::string::npos) {
-        std::size_t i = pos + 1;
-        if (i < data.size() && data[i] != '[') {
-            ++pos;
-            continue;
-        }
-        ++i;
-        if (i < data.size() && !std::strchr("?><=", data[i])) {
-            ++pos;
-            continue;
-        }
-        ++i;
-        while (i < data.size() &&
-               (std::isdigit(static_cast<unsigned char>(data[i])) || data[i] == ';'))
-            ++i;
-        if (i >= data.size()) {
-            if (data.size() - pos < 32) hold = pos;  // may finish in the next read
-            break;
-        }
-        if (data[i] != 'u') {
-            ++pos;
-            continue;
-        }
-        feed_terminal(std::string_view(data).substr(done, i + 1 - done));
-        kitty_control(data[pos + 2], std::string_view(data).substr(pos + 3, i - pos - 3));
-        done = pos = i + 1;
+    std::string_view view(data);
+    std::size_t done = 0, start = 0, end = 0;
+    scan found;
+    while ((found = next_kitty_sequence(view, done, start, end)) == scan::found) {
+        feed_terminal(view.substr(done, end - done));
+        kitty_control(view[start + 2], view.substr(start + 3, end - start - 4));
+        done = end;
     }
-    feed_terminal(std::string_view(data).substr(done, hold - done));
+    std::size_t hold = found == scan::partial ? start : data.size();
+    feed_terminal(view.substr(done, hold - done));
     held_back_ = data.substr(hold);
     flush_replies();
 }
