@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "save/news.h"
 #include "shell/console.h"
 #include "shell/menu.h"
 #include "shell/options.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     mzq::set_instant(opt.instant);
+    mzq::set_news_host(opt.news_host);
     auto console = mzq::open_console();
     mzq::set_backend(console.get());
     return mzq::run_game(*console);

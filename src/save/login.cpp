@@ -1,8 +1,66 @@
 // The start-up dialogue; see login.h.
 #include "save/login.h"
 
-namespace mzq {
+#include <cstddef>
+#include <string>
 
-int read(handle) { return 0; }  // filled in by the login work
+#include "save/news.h"
+#include "save/save_code.h"
+#include "shell/state.h"
+
+namespace mzq {
+namespace {
+
+// A bright red error line, the one-second wait, back to white.
+void report_error(handle h, const char* text) {
+    color(h, 12);
+    put_line(text);
+    wait(1);
+    colorclear(h);
+}
+
+// A typed code may be short: a missing position reads as byte 0, which is in
+// no alphabet.
+char code_at(const std::string& code, std::size_t i) {
+    return i < code.size() ? code[i] : '\0';
+}
+
+}  // namespace
+
+int read(handle h) {
+    color(h, 8);
+    put_line("离线登录");
+    color(h, 10);
+    put_line("请输入读档码(./file/userdata.txt)");
+    colorclear(h);
+
+    // Coins, then achievements, then progress: an achievement error is
+    // reported before a progress error.
+    const std::string code = h.read_word();
+    coin = in_coin(code);
+    char_change(code_at(code, 2), ac, h);
+    auto progress = progress_of(code_at(code, 1));
+    if (!progress) {
+        report_error(h, "读入存档码错误,代码:0x01");
+        return 1;
+    }
+    cs[1] = *progress;
+
+    color(h, 10);
+    put_line("是否允许该程序访问您的网络?(0/1)");
+    colorclear(h);
+    // Text that is no number counts as 0; whatever else is on the answer's
+    // line is dropped, so that it does not reach a later read.
+    long long answer = h.read_int().value_or(0);
+    h.drop_line();
+    if (answer == 1) {
+        content = fetch_news(h);
+    } else if (answer != 0) {
+        report_error(h, "读入数据错误,代码:0x11");
+        return -1;
+    }
+    cls();
+    return 0;
+}
 
 }  // namespace mzq

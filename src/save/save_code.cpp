@@ -36,12 +36,11 @@ bool output(std::string code) {
     fs::create_directories(target.parent_path(), ec);
     const fs::path temp = target.parent_path() / "userdata.txt.tmp";
     {
+        // close() reports a write that failed only when the buffer went out.
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
         file << code;
-        file.flush();
+        file.close();
         if (!file) {
-            file.close();
             fs::remove(temp, ec);
             return false;
         }
@@ -94,10 +93,14 @@ void char_change(char ch, std::int32_t ac_flags[2], handle h) {
 
 std::optional<std::int32_t> progress_of(char ch) {
     switch (ch) {
-        case '0': return 0;
-        case 'p': return 4;
-        case 'f': return 5;
-        default: break;
+        case '0':
+            return 0;
+        case 'p':
+            return 4;
+        case 'f':
+            return 5;
+        default:
+            break;
     }
     int p = static_cast<unsigned char>(ch) - 96;
     if (p >= 0 && p <= 4) return p;

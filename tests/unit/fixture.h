@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,8 +25,7 @@ protected:
         set_instant(false);
         home_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() /
-               ("mzq-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(counter()++));
+               ("mzq-test-" + std::to_string(process_tag()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
@@ -71,6 +72,13 @@ protected:
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
+    // Unique per test process, so parallel ctest runs never share a folder.
+    static long long process_tag() {
+        static const long long tag =
+            std::chrono::steady_clock::now().time_since_epoch().count() ^
+            reinterpret_cast<std::intptr_t>(&tag);
+        return tag < 0 ? -tag : tag;
+    }
     static int& counter() {
         static int n = 0;
         return n;

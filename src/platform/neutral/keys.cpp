@@ -1,6 +1,8 @@
 // Key decoding and the held-key rule; see keys.h.
 #include "platform/neutral/keys.h"
 
+#include <algorithm>
+
 #include "platform/backend.h"
 
 namespace mzq {
@@ -101,7 +103,8 @@ std::size_t decode_csi(std::string_view bytes, bool at_end, key_event& ev) {
     ev = key_event{};
     std::string_view raw = bytes.substr(2, params_end - 2);
     if (!raw.empty() && (raw[0] == '?' || raw[0] == '>' || raw[0] == '<' || raw[0] == '=')) {
-        return used;  // a reply to a query, not a key: vk 0
+        ev.reply = true;  // a reply to a query, not a key
+        return used;
     }
     csi_params p = parse_params(raw);
     if (!p.ok || params_end != i) return used;
@@ -178,6 +181,53 @@ std::size_t decode_key(std::string_view bytes, bool at_end, key_event& ev) {
     return n;
 }
 
+bool holds_interrupt(std::string_view bytes) {
+    key_event ev;
+    while (std::size_t used = decode_key(bytes, false, ev)) {
+        if (ev.interrupt) return true;
+        bytes.remove_prefix(used);
+    }
+    return false;
+}
+
+namespace {
+
+// The parameters and final byte of a "CSI ? ..." answer; false for anything else.
+bool answer_of(std::string_view seq, std::string_view& params, char& final) {
+    if (seq.size() < 4 || seq.compare(0, 3, "\x1b[?") != 0) return false;
+    params = seq.substr(3, seq.size() - 4);
+    final = seq.back();
+    return true;
+}
+
+}  // namespace
+
+void take_answers(std::string& bytes, query_answers& got, bool drop_keys) {
+    std::size_t at = 0;
+    key_event ev;
+    while (std::size_t used = decode_key(std::string_view(bytes).substr(at), false, ev)) {
+        std::string_view params;
+        char final = 0;
+        bool answer = answer_of(std::string_view(bytes).substr(at, used), params, final);
+        if (answer && final == 'u') {
+            got.kitty = true;
+            got.flags = 0;
+            for (char ch : params) {
+                if (ch < '0' || ch > '9') break;
+                got.flags = std::min(got.flags * 10 + (ch - '0'), 1 << 16);
+            }
+        } else if (answer && final == 'c') {
+            got.da1 = true;
+        }
+        if (answer || drop_keys) {
+            bytes.erase(at, used);
+        } else {
+            at += used;
+        }
+        if (got.da1) return;
+    }
+}
+
 bool key_state::is_modifier(int vk) { return vk == vk_shift || vk == vk_control || vk == vk_alt; }
 
 void key_state::begin_pause() {
@@ -212,6 +262,10 @@ key_state::fed key_state::feed(std::string& bytes, bool at_end) {
         key_event ev;
         std::size_t used = decode_key(bytes, at_end, ev);
         if (used == 0) break;
+        if (ev.reply) {
+            bytes.erase(0, used);
+            continue;
+        }
         if (ev.kind == key_event::tap && (progress || !queue_.empty())) break;
         bytes.erase(0, used);
         if (ev.interrupt) return fed::interrupt;

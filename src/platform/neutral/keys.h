@@ -16,6 +16,7 @@ struct key_event {
     int vk = 0;              // virtual-key code; 0 for a key that no poll tests
     bool ctrl = false;       // the event carries the Ctrl modifier
     bool interrupt = false;  // Ctrl+C: the game must end at once
+    bool reply = false;      // the terminal's answer to a query, not a key
 };
 
 // Decodes one event from the front of bytes. Returns the number of bytes used,
@@ -23,6 +24,23 @@ struct key_event {
 // bytes may complete; with at_end set, an unfinished sequence is decoded as
 // far as it goes (a lone ESC is a key of its own).
 std::size_t decode_key(std::string_view bytes, bool at_end, key_event& ev);
+
+// Does bytes hold a Ctrl+C anywhere among its complete events? The terminal
+// checks what arrives at once, so Ctrl+C behind queued keys still ends the game.
+bool holds_interrupt(std::string_view bytes);
+
+// The terminal's answers to the kitty keyboard query "CSI ? u" and to the
+// primary device attributes query "CSI c" (DA1), which every terminal answers
+// and which therefore ends a probe.
+struct query_answers {
+    bool kitty = false;  // "CSI ? flags u" came
+    int flags = 0;       // the flags it reported
+    bool da1 = false;    // "CSI ? ... c" came
+};
+// Takes the answers out of bytes, up to and including the DA1 answer. Other
+// complete events stay where they are (keys typed meanwhile), or are dropped
+// too with drop_keys. Stops at an unfinished sequence.
+void take_answers(std::string& bytes, query_answers& got, bool drop_keys);
 
 // The held-key rule. Input is a queue of events: press (repeat counts as
 // press), release, and tap (a press that is released at the next pause).
@@ -34,8 +52,9 @@ public:
     void push(const key_event& ev) { queue_.push_back(ev); }
     // Decodes events from the front of bytes into the queue: every press and
     // release that stands there, or a single tap when the queue is empty (so
-    // that bytes a line read may want are not taken as keys early). Returns
-    // need_more when nothing complete could be decoded, interrupt on Ctrl+C.
+    // that bytes a line read may want are not taken as keys early); late
+    // answers to terminal queries are dropped. Returns need_more when nothing
+    // complete could be decoded, interrupt on Ctrl+C.
     enum class fed { progress, need_more, interrupt };
     fed feed(std::string& bytes, bool at_end);
     // Starts a pause: releases the taps of the previous one.

@@ -45,7 +45,8 @@ std::optional<long long> line_input::integer() {
     constexpr long long limit = 1000000000000000000LL;
     long long value = 0;
     for (; i < pending_.size() && pending_[i] >= '0' && pending_[i] <= '9'; ++i) {
-        value = value >= limit ? limit : value * 10 + (pending_[i] - '0');
+        // Saturate before multiplying: 10 * value must not overflow.
+        value = value >= limit / 10 ? limit : value * 10 + (pending_[i] - '0');
     }
     pending_.erase(0, i);
     return negative ? -value : value;

@@ -105,6 +105,8 @@ void screen::put(char32_t cp) {
     if (cp < 0x20 || cp == 0x7f) return;  // other controls draw nothing
     int w = glyph_width(cp);
     if (wrap_pending_ || col_ + w > cols_) new_line();
+    break_wide(col_);
+    if (w == 2) break_wide(col_ + 1);
     cells_[index(row_, col_)] = cell{cp, color_};
     if (w == 2) cells_[index(row_, col_ + 1)] = cell{0, color_};
     col_ += w;
@@ -112,6 +114,40 @@ void screen::put(char32_t cp) {
         col_ = cols_ - 1;
         wrap_pending_ = true;
     }
+}
+
+// A terminal that overwrites one half of a wide glyph blanks the other half;
+// the model does the same so that it shows what the terminal shows.
+void screen::break_wide(int col) {
+    cell& here = cells_[index(row_, col)];
+    if (here.ch == 0 && col > 0) {
+        cells_[index(row_, col - 1)].ch = U' ';
+    } else if (col + 1 < cols_ && cells_[index(row_, col + 1)].ch == 0) {
+        cells_[index(row_, col + 1)].ch = U' ';
+    }
+}
+
+void screen::move_to(int row, int col) {
+    row_ = std::clamp(row, 0, rows_ - 1);
+    col_ = std::clamp(col, 0, cols_ - 1);
+    wrap_pending_ = false;
+}
+
+void screen::resize(int rows, int cols) {
+    screen sized(rows, cols);
+    for (int r = 0; r < std::min(rows_, sized.rows_); ++r) {
+        for (int c = 0; c < std::min(cols_, sized.cols_); ++c) {
+            sized.cells_[sized.index(r, c)] = at(r, c);
+        }
+        // A wide glyph cut in half at the new right edge is blanked.
+        int last = sized.cols_ - 1;
+        if (last + 1 < cols_ && at(r, last + 1).ch == 0) {
+            sized.cells_[sized.index(r, last)].ch = U' ';
+        }
+    }
+    sized.color_ = color_;
+    sized.move_to(row_, col_);
+    *this = std::move(sized);
 }
 
 void screen::write(std::string_view utf8) {

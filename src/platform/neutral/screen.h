@@ -35,6 +35,12 @@ public:
     void set_color(int attr) { color_ = static_cast<std::uint8_t>(attr & 15); }
     int color() const { return color_; }
     void write(std::string_view utf8);
+    // Puts the cursor at a cell (clamped to the screen), as a terminal's
+    // cursor move does; the message box draws over the screen this way.
+    void move_to(int row, int col);
+    // Changes the size, keeping what fits from the top-left corner (a
+    // terminal window that was resized).
+    void resize(int rows, int cols);
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
@@ -61,6 +67,8 @@ private:
     }
     void new_line();
     void put(char32_t cp);
+    // Blanks the other half of a wide glyph that a write at col breaks up.
+    void break_wide(int col);
 
     int rows_, cols_;
     int row_ = 0, col_ = 0;

@@ -1,0 +1,156 @@
+// Screen updates as terminal bytes; see frame_diff.h.
+#include "platform/neutral/frame_diff.h"
+
+#include <algorithm>
+
+namespace mzq {
+namespace {
+
+// Does the terminal need this cell sent again?
+bool differs(const cell& was, const cell& now, bool colors) {
+    if (was.ch != now.ch) return true;
+    return colors && now.ch != U' ' && was.color != now.color;
+}
+
+// Sends one glyph. After the last column the pen's column lies off the
+// screen, so the next glyph always gets a cursor move of its own rather than
+// trusting the terminal's wrap.
+void put_glyph(const cell& cl, int row, int col, bool colors, term_pen& pen, std::string& out) {
+    move_cursor(row, col, pen, out);
+    char32_t ch = cl.ch == 0 ? U' ' : cl.ch;  // a stray right half: blank
+    if (ch != U' ') set_pen_color(cl.color, colors, pen, out);
+    out += utf8_encode(ch);
+    pen.col += cl.ch == 0 ? 1 : glyph_width(ch);
+}
+
+// The bytes that rewrite the unchanged cells from the pen to col, when that
+// is shorter than a cursor move and needs no colour change; else "".
+std::string gap_fill(const screen& next, int row, int col, bool colors, const term_pen& pen) {
+    if (pen.row != row || pen.col >= col) return "";
+    std::string fill;
+    std::size_t move_len = 4 + std::to_string(row + 1).size() + std::to_string(col + 1).size();
+    for (int c = pen.col; c < col && fill.size() < move_len; ++c) {
+        const cell& cl = next.at(row, c);
+        if (cl.ch == 0) continue;  // the right half of a glyph in the gap
+        if (cl.ch != U' ' && colors && cl.color != pen.color) return "";
+        fill += utf8_encode(cl.ch);
+    }
+    return fill.size() < move_len ? fill : "";
+}
+
+}  // namespace
+
+int ansi_index(int attr) {
+    int w = attr & 15;
+    return ((w & 4) ? 1 : 0) | (w & 2) | ((w & 1) ? 4 : 0) | (w & 8);
+}
+
+std::string sgr_of(int attr) {
+    int a = ansi_index(attr);
+    int fg = a < 8 ? 30 + a : 90 + a - 8;
+    return "\x1b[" + std::to_string(fg) + ";40m";
+}
+
+void move_cursor(int row, int col, term_pen& pen, std::string& out) {
+    if (pen.row == row && pen.col == col) return;
+    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+    pen.row = row;
+    pen.col = col;
+}
+
+void set_pen_color(int attr, bool colors, term_pen& pen, std::string& out) {
+    if (!colors || pen.color == attr) return;
+    out += sgr_of(attr);
+    pen.color = attr;
+}
+
+void diff_frame(const screen& shown, const screen& next, bool colors, term_pen& pen,
+                std::string& out) {
+    if (shown.rows() != next.rows() || shown.cols() != next.cols()) {
+        paint_frame(next, colors, pen, out);
+        return;
+    }
+    // Both screens keep wide glyphs whole (the model blanks a half that a
+    // write breaks, as terminals do), so a wide glyph that changed shows as
+    // changed in its left half, and that half sends it whole.
+    for (int row = 0; row < next.rows(); ++row) {
+        bool left_sent = false;
+        for (int col = 0; col < next.cols(); ++col) {
+            const cell& now = next.at(row, col);
+            bool send = differs(shown.at(row, col), now, colors);
+            if (send && !(now.ch == 0 && left_sent)) {
+                std::string fill = gap_fill(next, row, col, colors, pen);
+                out += fill;
+                if (!fill.empty()) pen.col = col;
+                put_glyph(now, row, col, colors, pen, out);
+            }
+            left_sent = send;
+        }
+    }
+}
+
+void paint_frame(const screen& next, bool colors, term_pen& pen, std::string& out) {
+    // Clearing with the pen on black paints the whole background black.
+    out += "\x1b[0m";
+    pen.color = -1;
+    set_pen_color(7, colors, pen, out);
+    out += "\x1b[2J";
+    diff_frame(screen(next.rows(), next.cols()), next, colors, pen, out);
+}
+
+void update_frame(const screen& shown, const screen& next, bool colors, term_pen& pen,
+                  std::string& out) {
+    term_pen diff_pen = pen, paint_pen = pen;
+    std::string diff, paint;
+    diff_frame(shown, next, colors, diff_pen, diff);
+    if (diff.size() > 64) paint_frame(next, colors, paint_pen, paint);
+    bool repaint = !paint.empty() && paint.size() < diff.size();
+    out += repaint ? paint : diff;
+    pen = repaint ? paint_pen : diff_pen;
+}
+
+int text_width(std::string_view utf8) {
+    int width = 0;
+    while (!utf8.empty()) {
+        char32_t cp;
+        utf8.remove_prefix(utf8_decode(utf8, cp));
+        width += glyph_width(cp);
+    }
+    return width;
+}
+
+void draw_message_box(screen& s, std::string_view text, std::string_view caption) {
+    constexpr int frame_color = 12, text_color = 15;
+    const int text_w = text_width(text), caption_w = text_width(caption);
+    const int inner = std::max({text_w, caption_w + 2, 8}) + 4;
+    const int height = 6;
+    const int top = std::max(0, (s.rows() - height) / 2);
+    const int left = std::max(0, (s.cols() - inner - 2) / 2);
+    auto repeat = [](std::string_view piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    auto line = [&](int r, int color, const std::string& body) {
+        s.move_to(top + r, left);
+        s.set_color(color);
+        s.write(body);
+    };
+    auto centred = [&](int r, std::string_view body, int body_w, int color) {
+        int pad = (inner - body_w) / 2;
+        line(r, frame_color, "│");
+        s.set_color(color);
+        s.write(repeat(" ", pad) + std::string(body) + repeat(" ", inner - body_w - pad));
+        s.set_color(frame_color);
+        s.write("│");
+    };
+    line(0, frame_color,
+         "┌─ " + std::string(caption) + " " + repeat("─", inner - caption_w - 3) + "┐");
+    centred(1, "", 0, text_color);
+    centred(2, text, text_w, text_color);
+    centred(3, "", 0, text_color);
+    centred(4, "[ 确定 ]", 8, text_color);
+    line(5, frame_color, "└" + repeat("─", inner) + "┘");
+}
+
+}  // namespace mzq

@@ -1,0 +1,69 @@
+// The POSIX console in two halves that open_console() puts together: where
+// keys and lines come from (the terminal, or a script on a pipe) and where
+// text goes (the terminal, or a plain stream with no escapes at all).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mzq::posix {
+
+// The output half as the input half sees it around line reads and resizes.
+class line_view {
+  public:
+    virtual ~line_view() = default;
+    // Shows everything written so far before a line is read; with typing, the
+    // terminal is about to echo the player's typing, so the cursor is shown
+    // where the text ends and in its colour.
+    virtual void line_begin(bool typing) = 0;
+    // The line that a read took. echoed: the terminal has shown it already.
+    virtual void line_end(std::string_view line, bool echoed) = 0;
+    // The terminal changed size.
+    virtual void resized() = 0;
+};
+
+class input_half {
+  public:
+    virtual ~input_half() = default;
+    // Blocks until the held-key rule ends a pause. Throws input_closed at
+    // the end of input; Ctrl+C ends the process.
+    virtual void pause() = 0;
+    virtual bool key_down(int vk) const = 0;
+    // Blocks until the monotonic clock reads deadline; Ctrl+C ends the process.
+    virtual void sleep_until(long long deadline) = 0;
+    virtual std::string read_word() = 0;
+    virtual std::optional<long long> read_int() = 0;
+    virtual void drop_line() = 0;
+    // The game screen is up (after the output half entered it).
+    virtual void enter_game_screen() {}
+};
+
+class output_half : public line_view {
+  public:
+    virtual void write(std::string_view utf8) = 0;
+    virtual void set_color(int attr) = 0;
+    virtual void clear() = 0;
+    virtual void flush() = 0;
+    virtual void enter_game_screen() {}
+    // The message box: shown until hide_box(); the console waits for a key between.
+    virtual void show_box(std::string_view text, std::string_view caption) = 0;
+    virtual void hide_box() = 0;
+};
+
+class text_encoder;
+
+// Standard input in raw mode: keys decoded as they come, lines in cooked
+// mode. probe: standard output is the same terminal, so its keyboard
+// protocol can be asked for.
+std::unique_ptr<input_half> terminal_input(line_view& view, bool probe);
+// Standard input that is no terminal: a script of keys and lines.
+std::unique_ptr<input_half> script_input(line_view& view);
+
+// Standard output that is a terminal: frames through the screen model.
+std::unique_ptr<output_half> terminal_output(text_encoder encoder, bool colors);
+// Standard output that is no terminal: plain text, each clear a form feed.
+std::unique_ptr<output_half> plain_output(text_encoder encoder);
+
+}  // namespace mzq::posix

@@ -1,0 +1,50 @@
+// Text to a standard output that is no terminal (a file, a pipe): plain text
+// with no escape sequences at all, each clear a form feed.
+#include <unistd.h>
+
+#include <utility>
+
+#include "platform/posix/console_parts.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/text_encoder.h"
+
+namespace mzq::posix {
+namespace {
+
+class plain_out : public output_half {
+  public:
+    explicit plain_out(text_encoder encoder) : encode_(std::move(encoder)) {}
+
+    void write(std::string_view utf8) override { pending_ += utf8; }
+    void set_color(int) override {}
+    void clear() override { pending_ += '\f'; }
+    void flush() override {
+        if (pending_.empty()) return;
+        write_all(STDOUT_FILENO, encode_(pending_));
+        pending_.clear();
+    }
+    void line_begin(bool) override { flush(); }
+    // The line goes into the transcript whoever showed it on a terminal.
+    void line_end(std::string_view line, bool) override {
+        pending_ += line;
+        pending_ += '\n';
+    }
+    void resized() override {}
+    void show_box(std::string_view text, std::string_view caption) override {
+        pending_ += "[" + std::string(caption) + "] " + std::string(text) + "\n";
+        flush();
+    }
+    void hide_box() override {}
+
+  private:
+    text_encoder encode_;
+    std::string pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<output_half> plain_output(text_encoder encoder) {
+    return std::make_unique<plain_out>(std::move(encoder));
+}
+
+}  // namespace mzq::posix

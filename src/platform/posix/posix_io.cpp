@@ -1,0 +1,64 @@
+// POSIX helpers; see posix_io.h.
+#include "platform/posix/posix_io.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/terminal_guard.h"
+
+namespace mzq::posix {
+
+long long monotonic_ms() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd out{fd, POLLOUT, 0};
+            ::poll(&out, 1, -1);
+            continue;
+        }
+        if (n <= 0) return;  // the output is gone; nothing else can show it
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool wait_readable(int fd, long long deadline, const std::function<void()>& on_resize) {
+    for (;;) {
+        int timeout = -1;
+        if (deadline >= 0) {
+            long long left = deadline - monotonic_ms();
+            if (left <= 0) return false;
+            timeout = left > 1000000 ? 1000000 : static_cast<int>(left);
+        }
+        pollfd fds[2] = {{fd, POLLIN, 0}, {resize_fd(), POLLIN, 0}};
+        int n = ::poll(fds, 2, timeout);              // negative descriptors are skipped
+        if (n < 0 && errno != EINTR) return fd >= 0;  // let the read report it
+        if (fds[1].revents != 0 && take_resize() && on_resize) on_resize();
+        if (fd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            return true;
+        }
+    }
+}
+
+void terminal_size(int& rows, int& cols) {
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+    } else {
+        rows = 24;
+        cols = 80;
+    }
+}
+
+}  // namespace mzq::posix

@@ -1,0 +1,25 @@
+// Small POSIX helpers that both halves of the console share: the monotonic
+// clock, whole writes, and a blocking wait that also notices resizes.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace mzq::posix {
+
+// Milliseconds on CLOCK_MONOTONIC: the clock of every deadline.
+long long monotonic_ms();
+
+// Writes all of bytes to fd (retrying short writes and interruptions).
+void write_all(int fd, std::string_view bytes);
+
+// Blocks in poll until fd is readable (fd -1: never) or the deadline on the
+// monotonic clock passes (deadline -1: never). A terminal resize that comes
+// meanwhile is handed to on_resize. Returns true when fd is readable (also at
+// its end or on an error, which the following read reports).
+bool wait_readable(int fd, long long deadline, const std::function<void()>& on_resize);
+
+// The terminal's size from TIOCGWINSZ on standard output (80x24 if unknown).
+void terminal_size(int& rows, int& cols);
+
+}  // namespace mzq::posix

@@ -1,0 +1,198 @@
+// Keys and lines from a terminal: raw mode with Ctrl+C still a signal, the
+// kitty keyboard protocol when the terminal has it, and line reads in the
+// terminal's own cooked mode, with its echo and editing.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/backend.h"
+#include "platform/neutral/keys.h"
+#include "platform/neutral/line_input.h"
+#include "platform/posix/console_parts.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/terminal_guard.h"
+
+namespace mzq::posix {
+namespace {
+
+// A lone ESC is a key when no more bytes follow within this time.
+constexpr long long esc_timeout_ms = 30;
+// A terminal that does not answer its queries in this time is a plain one.
+constexpr long long probe_timeout_ms = 100;
+// Before a line read, a kitty terminal (which answers) gets this long.
+constexpr long long drain_timeout_ms = 500;
+
+// Byte at a time, no echo, Ctrl+S/Ctrl+Q and Ctrl+Z as keys, CR kept as CR;
+// ISIG stays so that Ctrl+C raises SIGINT.
+termios raw_mode_of(termios t) {
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    t.c_lflag |= ISIG;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    t.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+class tty_input : public input_half {
+  public:
+    tty_input(line_view& view, bool probe)
+        : view_(view), raw_(raw_mode_of(saved_mode())), lines_([this] { return next_line(); }) {
+        note_raw_mode(true);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
+        if (probe) probe_keyboard();
+    }
+
+    void pause() override {
+        keys_.begin_pause();
+        while (!keys_.step()) {
+            key_state::fed got = keys_.feed(buf_, false);
+            if (got == key_state::fed::interrupt) end_by_interrupt();
+            if (got == key_state::fed::progress) continue;
+            if (buf_.empty()) {
+                read_more(-1);  // blocks in the kernel until a key comes
+            } else if (!read_more(monotonic_ms() + esc_timeout_ms)) {
+                // An unfinished sequence that nothing completed: a lone ESC.
+                if (keys_.feed(buf_, true) == key_state::fed::interrupt) end_by_interrupt();
+            }
+        }
+    }
+
+    bool key_down(int vk) const override { return keys_.down(vk); }
+
+    // Keys that come meanwhile are kept for the next pause; Ctrl+C as a key
+    // ends the game at once, as the signal does.
+    void sleep_until(long long deadline) override {
+        while (read_more(deadline)) {
+        }
+    }
+
+    std::string read_word() override { return lines_.word(); }
+    std::optional<long long> read_int() override { return lines_.integer(); }
+    void drop_line() override { lines_.drop_line(); }
+
+    // The keyboard flags are pushed on the game's (alternate) screen, so the
+    // shell's screen never sees them; the terminal must report them back.
+    void enter_game_screen() override {
+        if (!kitty_) return;
+        note_kitty_flags(true);
+        write_all(STDOUT_FILENO, "\x1b[>11u\x1b[?u\x1b[c");
+        query_answers got = await_answers(probe_timeout_ms, false);
+        if (got.kitty && (got.flags & 10) == 10) {
+            kitty_on_ = true;
+            keys_.clear();
+            return;
+        }
+        write_all(STDOUT_FILENO, "\x1b[<u");  // a partial protocol: plain keys
+        note_kitty_flags(false);
+    }
+
+  private:
+    // Asks for the kitty keyboard flags, then DA1 as the sentinel: a kitty
+    // answer before DA1's means the protocol is there. Keys typed meanwhile
+    // stay queued.
+    void probe_keyboard() {
+        write_all(STDOUT_FILENO, "\x1b[?u\x1b[c");
+        kitty_ = await_answers(probe_timeout_ms, false).kitty;
+    }
+
+    // Reads until the DA1 answer or the timeout; drop_keys also forgets
+    // every key that came before it.
+    query_answers await_answers(long long timeout_ms, bool drop_keys) {
+        long long deadline = monotonic_ms() + timeout_ms;
+        query_answers got;
+        for (;;) {
+            take_answers(buf_, got, drop_keys);
+            if (got.da1 || !read_more(deadline)) break;
+        }
+        if (drop_keys && !got.da1) buf_.clear();
+        return got;
+    }
+
+    // Waits for input until the deadline (-1: none) and appends it to the
+    // buffer. Returns false at the deadline; throws input_closed when the
+    // terminal has gone (end of file, or EIO after a hang-up).
+    bool read_more(long long deadline) {
+        if (!wait_readable(STDIN_FILENO, deadline, [this] { view_.resized(); })) return false;
+        char chunk[4096];
+        ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n > 0) {
+            buf_.append(chunk, static_cast<std::size_t>(n));
+            if (holds_interrupt(buf_)) end_by_interrupt();
+            return true;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+        throw input_closed{};
+    }
+
+    // One line in the terminal's cooked mode with the original settings. Keys
+    // typed before the prompt showed belong to the game, not to the line:
+    // they are dropped (in kitty mode after popping the flags, up to the DA1
+    // answer, which also removes the release of the key that led here).
+    std::optional<std::string> next_line() {
+        if (kitty_on_) {
+            write_all(STDOUT_FILENO, "\x1b[<u\x1b[c");
+            note_kitty_flags(false);
+            await_answers(drain_timeout_ms, true);
+        }
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode());
+        buf_.clear();
+        view_.line_begin(true);
+        std::optional<std::string> line = read_cooked_line();
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
+        if (kitty_on_) {
+            note_kitty_flags(true);
+            write_all(STDOUT_FILENO, "\x1b[>11u");
+        }
+        keys_.clear();
+        if (line) view_.line_end(*line, true);
+        return line;
+    }
+
+    // In cooked mode each read returns at most one line. nullopt at the end
+    // of input (Ctrl+D on an empty line, a hung-up terminal).
+    static std::optional<std::string> read_cooked_line() {
+        std::string line;
+        char chunk[1024];
+        for (;;) {
+            ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {  // another program left the terminal non-blocking
+                pollfd in{STDIN_FILENO, POLLIN, 0};
+                ::poll(&in, 1, -1);
+                continue;
+            }
+            if (n <= 0) {
+                if (line.empty()) return std::nullopt;
+                return line;
+            }
+            line.append(chunk, static_cast<std::size_t>(n));
+            std::size_t end = line.find('\n');
+            if (end == std::string::npos) continue;
+            line.resize(end);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return line;
+        }
+    }
+
+    line_view& view_;
+    termios raw_;
+    std::string buf_;  // bytes read and not yet decoded
+    key_state keys_;
+    line_input lines_;
+    bool kitty_ = false;     // the terminal answered the kitty query
+    bool kitty_on_ = false;  // flags 11 are pushed on the game screen
+};
+
+}  // namespace
+
+std::unique_ptr<input_half> terminal_input(line_view& view, bool probe) {
+    return std::make_unique<tty_input>(view, probe);
+}
+
+}  // namespace mzq::posix

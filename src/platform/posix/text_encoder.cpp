@@ -1,0 +1,57 @@
+// Output encoding; see text_encoder.h.
+#include "platform/posix/text_encoder.h"
+
+#include <langinfo.h>
+
+#include <cerrno>
+#include <clocale>
+
+#include "platform/neutral/screen.h"
+
+namespace mzq::posix {
+
+text_encoder text_encoder::for_locale() {
+    std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    std::string codeset = "UTF-8";
+    if (std::setlocale(LC_CTYPE, "")) codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return text_encoder(codeset);
+}
+
+text_encoder::text_encoder(const std::string& codeset) {
+    if (codeset == "GBK" || codeset == "GB18030") cd_ = iconv_open(codeset.c_str(), "UTF-8");
+}
+
+text_encoder::~text_encoder() {
+    if (cd_ != none()) iconv_close(cd_);
+}
+
+std::string text_encoder::operator()(std::string_view utf8) {
+    if (cd_ == none()) return std::string(utf8);
+    std::string in = tail_ + std::string(utf8);
+    tail_.clear();
+    std::string out;
+    char* src = in.data();
+    std::size_t left = in.size();
+    char buf[4096];
+    while (left > 0) {
+        char* dst = buf;
+        std::size_t room = sizeof buf;
+        std::size_t r = iconv(cd_, &src, &left, &dst, &room);
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        if (errno == EINVAL) {  // the end holds part of a character
+            tail_.assign(src, left);
+            break;
+        }
+        // A character the codeset lacks (or a broken byte): one "?" for it.
+        char32_t cp;
+        std::size_t n = utf8_decode(std::string_view(src, left), cp);
+        src += n;
+        left -= n;
+        out += '?';
+    }
+    return out;
+}
+
+}  // namespace mzq::posix
