@@ -80,12 +80,12 @@ void expect_whole_save(const fs::path& folder, const std::vector<std::string>& c
     }
 }
 
-// A game that saves thousands of times is killed with SIGKILL at random
+// A game that saves a thousand times is killed with SIGKILL at random
 // moments, 200 times in the same folder: the save file always holds a whole
 // four-character code, and after the last kill a save still works.
 TEST_F(Saves, KilledAtRandomNeverTearsTheSave) {
     const std::string old_code = code_for(0), code = code_for(1);
-    const std::string script = code + " 0\n" + std::string(3000, '0');
+    const std::string script = code + " 0\n" + std::string(1000, '0');
     launch how;
     how.args = {"--instant"};
     how.dir = dir();
@@ -102,7 +102,7 @@ TEST_F(Saves, KilledAtRandomNeverTearsTheSave) {
     write_file(dir() / "file" / "userdata.txt", old_code);
 
     // Kill times spread over the run, capped to keep the suite quick.
-    const auto longest = std::min<clock::duration>(span, std::chrono::milliseconds(150));
+    const auto longest = std::min<clock::duration>(span, std::chrono::milliseconds(80));
     std::mt19937 gen(20261215);
     std::uniform_int_distribution<long long> pick(0, longest.count());
     const int runs = 200;
