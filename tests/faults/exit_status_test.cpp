@@ -98,5 +98,39 @@ TEST_F(ExitStatus, CtrlCEndsWithInterruptStatus) {
     }
 }
 
+// SIGINT, SIGTERM and SIGHUP sent to a waiting game end it at once with that
+// signal's status (128 + its number in a shell): at a key wait, at a line
+// read, and in the middle of the briefing's three-second wait.
+TEST_F(ExitStatus, SignalsEndTheGame) {
+    const std::string login = code_for(4) + " 0\n";
+    const struct {
+        const char* where;
+        bool instant;
+        std::string input;
+        const char* shown;
+    } places[] = {
+        {"main menu", true, login, menu_text},
+        {"level 1 turn", true, login + "14", "尝试着使用W,A,S,D控制角色进入大门吧!"},
+        {"code prompt", true, "", code_prompt},
+        {"briefing wait", false, login + "14", "游戏将在3秒后开始"},
+    };
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const auto& p : places) {
+            SCOPED_TRACE(std::string(p.where) + ", signal " + std::to_string(sig));
+            launch how;
+            if (p.instant) how.args = {"--instant"};
+            how.dir = dir();
+            game_process game(how);
+            game.send(p.input);  // input stays open: only the signal ends the game
+            ASSERT_TRUE(game.run_until_shown(p.shown, clock::now() + hang_guard))
+                << account(game.result());
+            game.kill(sig);
+            ASSERT_TRUE(game.run_until(clock::now() + hang_guard)) << "still running";
+            const outcome& o = game.result();
+            EXPECT_TRUE(o.signal == sig || o.exited_with(128 + sig)) << account(o);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mzq::faults

@@ -196,6 +196,14 @@ bool game_process::run_until(clock::time_point deadline) {
     return true;
 }
 
+bool game_process::run_until_shown(std::string_view text, clock::time_point deadline) {
+    while (result_.out.find(text) == std::string::npos) {
+        if (ended_ || clock::now() >= deadline) return false;
+        run_until(std::min(deadline, clock::now() + std::chrono::milliseconds(20)));
+    }
+    return true;
+}
+
 void game_process::kill(int sig) {
     if (!ended_) ::kill(pid_, sig);
 }

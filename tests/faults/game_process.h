@@ -56,6 +56,9 @@ class game_process {
     // Moves input and output until the process ends or the deadline passes;
     // true if it ended.
     bool run_until(clock::time_point deadline);
+    // Moves input and output until standard output shows text; false if the
+    // process ended or the deadline passed first.
+    bool run_until_shown(std::string_view text, clock::time_point deadline);
     void kill(int sig);
 
     pid_t pid() const { return pid_; }
