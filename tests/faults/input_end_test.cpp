@@ -33,6 +33,10 @@ TEST_F(EndOfInput, EndsEveryWaitWithStatusZero) {
         {"level 2 story", code_for(1) + " 0\n15", "你的头上出现了一个提示"},
         {"level 1 turn", login + "14", "尝试着使用W,A,S,D控制角色进入大门吧!"},
         {"level 2 turn", login + "15", "任务1:不要向左走!"},
+        {"level 3 story", code_for(2) + " 0\n16", "密码游戏,都玩过吧?"},
+        {"level 3 turn", login + "16", "你在起点处发现一张纸条:你只有1次机会输入密码"},
+        {"level 4 story", code_for(3) + " 0\n17", "你发现自己居然回到了自己的房间里"},
+        {"level 5 story", login + "18", "你来到了一个黑暗的空间"},
         {"control console page 1", login + "\x05", "控制台(第1页)"},
         {"control console page 2",
          login + "\x05"
