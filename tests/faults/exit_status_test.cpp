@@ -84,7 +84,8 @@ TEST_F(ExitStatus, LoginErrors) {
 }
 
 // Ctrl+C in a piped script, as a byte or as a kitty key event, ends the game
-// at once with the status of SIGINT (130 in a shell), on any screen.
+// at once with the status of SIGINT (130 in a shell), on any screen, also in
+// a background job that inherited SIGINT ignored.
 TEST_F(ExitStatus, CtrlCEndsWithInterruptStatus) {
     const std::string login = code_for(4) + " 0\n";
     const char* const keys_after[] = {"\x03", "\x1b[99;5u", "1\x03", "\x05\x03", "14\x03"};
@@ -92,6 +93,11 @@ TEST_F(ExitStatus, CtrlCEndsWithInterruptStatus) {
         SCOPED_TRACE(testing::PrintToString(std::string(keys)));
         // Keys that would go on playing follow, so ending early is visible.
         outcome o = play(login + keys + "9x9x9x");
+        EXPECT_FALSE(o.hung) << account(o);
+        EXPECT_TRUE(o.signal == SIGINT || o.exited_with(130)) << account(o);
+        EXPECT_EQ(o.out.find("成就列表(2)"), std::string::npos) << account(o);
+
+        o = play(login + keys + "9x9x9x", {}, {}, hang_guard, {SIGINT});
         EXPECT_FALSE(o.hung) << account(o);
         EXPECT_TRUE(o.signal == SIGINT || o.exited_with(130)) << account(o);
         EXPECT_EQ(o.out.find("成就列表(2)"), std::string::npos) << account(o);

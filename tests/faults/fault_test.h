@@ -51,12 +51,13 @@ class fault_test : public ::testing::Test {
     // Runs the game with --instant in the test's folder on this input.
     outcome play(std::string_view input, std::vector<std::string> extra = {},
                  std::vector<std::pair<std::string, std::string>> env = {},
-                 std::chrono::milliseconds limit = hang_guard) {
+                 std::chrono::milliseconds limit = hang_guard, std::vector<int> ignored = {}) {
         launch how;
         how.args = {"--instant"};
         how.args.insert(how.args.end(), extra.begin(), extra.end());
         how.dir = dir();
         how.env = std::move(env);
+        how.ignored = std::move(ignored);
         return run_game(how, input, limit);
     }
     const fs::path& dir() const { return folder_.path(); }

@@ -67,6 +67,7 @@ game_process::game_process(const launch& how) {
     std::vector<std::string> env = environment(how);
     std::vector<char*> argv = pointers(args), envp = pointers(env);
     std::string dir = how.dir.string();
+    const std::vector<int>& ignored = how.ignored;
 
     int in[2], out[2], err[2];
     make_pipe(in);
@@ -84,6 +85,7 @@ game_process::game_process(const launch& how) {
         dup2(err[1], STDERR_FILENO);
         // The game starts with the signal set-up a shell would give it.
         signal(SIGPIPE, SIG_DFL);
+        for (int sig : ignored) signal(sig, SIG_IGN);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

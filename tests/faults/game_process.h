@@ -30,6 +30,9 @@ struct launch {
     // removed from the inherited environment first, so only a test sets it.
     std::vector<std::pair<std::string, std::string>> env;
     bool keep_output = true;  // false sends standard output to /dev/null
+    // Signals the game inherits as ignored, as from a background job or a
+    // launcher that ignores them.
+    std::vector<int> ignored;
 };
 
 // How a run ended.

@@ -174,6 +174,19 @@ TEST_F(NewsFaults, RepliesThatAreNoNews) {
     }
 }
 
+// A game started with SIGCHLD ignored (a launcher may leave it so) still
+// learns how curl ended, and shows the news it fetched.
+TEST_F(NewsFaults, InheritedIgnoredChildSignal) {
+    fs::create_directories(dir() / "server");
+    https_server server(dir() / "server");
+    ASSERT_TRUE(server.up()) << "openssl s_server did not start";
+    serve("news", "1\n");
+    outcome o = play(code_for(1) + " 1\n9", {"--news-host", server.host("news")},
+                     {{"CURL_CA_BUNDLE", server.certificate().string()}}, fetch_guard, {SIGCHLD});
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_NE(o.out.find(news_text), std::string::npos) << account(o);
+}
+
 // A host name that cannot resolve: no news, and the old news file stays.
 TEST_F(NewsFaults, HostThatDoesNotResolve) {
     write_file(dir() / "data.txt", "1\n");
