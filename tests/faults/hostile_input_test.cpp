@@ -93,6 +93,17 @@ TEST_F(HostileInput, RandomKeyStreams) {
     }
 }
 
+// An escape sequence that never ends its parameters (16 MB of them) is one
+// key that no poll tests, taken in time linear in its length: the key after
+// it still opens the achievements well within the hang guard.
+TEST_F(HostileInput, RunawayEscapeSequence) {
+    std::string params;
+    while (params.size() < (16u << 20)) params += "1;";
+    outcome o = play(code_for(1) + " 0\n\x1b[" + params + "u9");
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_NE(o.out.find("成就列表(2)"), std::string::npos) << account(o);
+}
+
 // The notice board shows whatever the notice file holds and returns to the
 // menu on a key: a megabyte of notice text with markup, random bytes, line
 // ends only, an empty file, and a folder in its place.
