@@ -123,7 +123,9 @@ TEST_F(Saves, KilledAtRandomNeverTearsTheSave) {
     std::cout << runs << " runs killed; " << saved_before_kill << " had saved, " << stray_temps
               << " left a temporary file\n";
 
-    // Whatever the kills left, the next run saves as ever.
+    // Whatever the kills left, even a stray temporary file longer than a
+    // code, the next run saves as ever.
+    write_file(dir() / "file" / "userdata.txt.tmp", "stray bytes, longer than any code");
     outcome after = play(code + " 0\n0");
     EXPECT_TRUE(after.exited_with(0)) << account(after);
     EXPECT_NE(after.out.find(saved_text), std::string::npos) << account(after);
