@@ -123,13 +123,13 @@ bool skip_missing(benchmark::State& state, const level_frames& f) {
     return true;
 }
 
-// The turn's calls into the model: a copy of the frame shown (the terminal
-// console composes into its own copy), the clear and the redraw.
+// The turn's calls into the model that holds the frame shown: the clear
+// and the redraw, as the terminal console composes them.
 void BM_compose(benchmark::State& state) {
     const level_frames& f = frames(static_cast<int>(state.range(0)));
     if (skip_missing(state, f)) return;
+    screen next = f.first;
     for (auto _ : state) {
-        screen next = f.first;
         replay(next, f.step);
         benchmark::DoNotOptimize(next);
     }
@@ -164,18 +164,20 @@ void BM_repaint(benchmark::State& state) {
 }
 
 // A key's work in the terminal console before its one write: compose,
-// then diff against the frame shown.
+// diff against the frame shown, and keep the new frame as the one shown.
 void BM_turn(benchmark::State& state) {
     const level_frames& f = frames(static_cast<int>(state.range(0)));
     if (skip_missing(state, f)) return;
+    screen next = f.first, shown = f.first;
     std::string out;
     for (auto _ : state) {
-        screen next = f.first;
         replay(next, f.step);
         out.clear();
         term_pen pen{7, 0, 0};
         update_frame(f.first, next, true, pen, out);
+        shown = next;
         benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(shown);
     }
     state.counters["bytes"] = static_cast<double>(out.size());
 }

@@ -17,7 +17,7 @@ struct level_win {
 // on normal and hard, walk straight back to the door after it throws you out.
 inline const std::string l1_to_door = "sssdddddsddssaaasaaaa";
 inline const std::string l1_key_flown_twice = l1_to_door +
-                                              "ddddwdddwwwwww"  // the door to the key
+                                              "ddddwdddwwwwww"   // the door to the key
                                               "ssssssaaawaaaa";  // and after it
 inline const std::string l1_easy = " " + l1_key_flown_twice + "ddddssaaaa";
 inline const std::string l1_normal = " " + l1_to_door + "saaaa";

@@ -39,8 +39,8 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "platform/neutral/scripted.h"
 #include "platform/neutral/screen.h"
+#include "platform/neutral/scripted.h"
 #include "save/save_code.h"
 #include "shell/console.h"
 #include "shell/state.h"
@@ -56,15 +56,15 @@ constexpr const char* naive_end = "\x1b[m";
 constexpr const char* login_text = "离线登录";
 
 struct settings {
-    int moves = 200;         // timed single-step moves per level and program
-    int traced_moves = 40;   // moves in the strace pass
-    int idle_seconds = 10;   // the idle window at a menu
-    int startups = 30;       // start-up samples per program
-    int slow_write_ms = 20;  // the slow terminal of the pacing check
+    int moves = 200;             // timed single-step moves per level and program
+    int traced_moves = 40;       // moves in the strace pass
+    int idle_seconds = 10;       // the idle window at a menu
+    int startups = 30;           // start-up samples per program
+    int slow_write_ms = 20;      // the slow terminal of the pacing check
     std::string levels = "1,5";  // the levels whose moves are measured
     bool realtime = true;        // run everything under SCHED_FIFO where allowed
     std::string parts = "moves,idle,startup,pacing";  // what to measure
-    std::string game = MZQ_BIN;                        // the game binary
+    std::string game = MZQ_BIN;                       // the game binary
 };
 
 settings set;
@@ -234,7 +234,7 @@ std::string fresh_game_dir() {
 }
 
 struct level_run {
-    int level;      // 1 to 5
+    int level;       // 1 to 5
     int rows, cols;  // the level's grid, for the references' frame
 };
 
@@ -374,7 +374,8 @@ void time_moves(const program* const (&programs)[3], const level_run& lv, int mo
     cpu_use before[3];
     for (int p = 0; p < 3; ++p) before[p] = cpu_of(sessions[p]->pid());
     for (int i = 0; i < moves; ++i) {
-        for (int p = 0; p < 3; ++p) timed_move(*sessions[p], *programs[p], lv, i, latency[p], bytes[p]);
+        for (int p = 0; p < 3; ++p)
+            timed_move(*sessions[p], *programs[p], lv, i, latency[p], bytes[p]);
     }
     for (int p = 0; p < 3; ++p) {
         pty_session& s = *sessions[p];
@@ -424,11 +425,11 @@ std::vector<traced_call> parse_trace(const std::string& path) {
 // The strace pass: the write calls and bytes that follow each move key's
 // read, up to the next read of the terminal.
 void count_writes(const program& p, const level_run& lv, int moves, move_figures& f) {
-    std::string trace = (fs::temp_directory_path() /
-                         ("mzq-bench-trace-" + std::to_string(::getpid()) + ".txt"))
-                            .string();
-    std::vector<std::string> argv = {"strace", "-f", "-qq", "-e", "trace=read,write",
-                                     "-e",     "signal=none", "-o", trace};
+    std::string trace =
+        (fs::temp_directory_path() / ("mzq-bench-trace-" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    std::vector<std::string> argv = {"strace", "-f",          "-qq", "-e", "trace=read,write",
+                                     "-e",     "signal=none", "-o",  trace};
     for (const std::string& a : p.argv(lv, true)) argv.push_back(a);
     {
         pty_session s(argv, true);
@@ -522,7 +523,7 @@ startup_figures startup(const program& p, bool answer) {
     startup_figures f;
     f.prompt_ms = static_cast<double>(s.arrival(end - 1) - s.started()) / 1e6;
     s.wait_for("\n", end);  // the rest of the prompt
-    s.drain(10);             // the program is blocked in its line read by now
+    s.drain(10);            // the program is blocked in its line read by now
     f.cpu_ms = static_cast<double>(cpu_of(s.pid()).cpu_ns) / 1e6;
     f.faults = page_faults(s.pid());
     if (!p.game) return f;
@@ -699,8 +700,8 @@ void moves_part() {
         double to_floor = m[0].latency_us.median / m[1].latency_us.median;
         double naive_to = m[2].latency_us.median / m[0].latency_us.median;
         row("key → settled frame, " + name + ", median / p99 µs", latency_cell(m[0]),
-            latency_cell(m[1]), latency_cell(m[2]), "≤ 1.25× floor (" + fmt("%.2f", to_floor) + "×)",
-            met(to_floor <= 1.25));
+            latency_cell(m[1]), latency_cell(m[2]),
+            "≤ 1.25× floor (" + fmt("%.2f", to_floor) + "×)", met(to_floor <= 1.25));
         row("", "", "", "", "naive ≥ 4× mzq (" + fmt("%.1f", naive_to) + "×)", met(naive_to >= 4));
     }
     row("peak RSS, MB", fmt("%.2f", rss[0] / 1024.0), fmt("%.2f", rss[1] / 1024.0),
@@ -735,8 +736,8 @@ void startup_part() {
         fmt("%.2f", start[1].cpu_ms) + " (" + fmt("%.0f", start[1].faults) + ")",
         fmt("%.2f", start[2].cpu_ms) + " (" + fmt("%.0f", start[2].faults) + ")",
         "mzq ÷ floor " + fmt("%.2f", start[0].cpu_ms / start[1].cpu_ms) + "×", "");
-    row("login line → main menu (one keyboard query), median ms", fmt("%.2f", start[0].menu_ms),
-        "", "", "", "");
+    row("login line → main menu (one keyboard query), median ms", fmt("%.2f", start[0].menu_ms), "",
+        "", "", "");
     double waited = silent - start[0].menu_ms;
     row("the same, terminal that ignores the query, ms", fmt("%.1f", silent), "", "",
         "given up within 100 ms (+" + fmt("%.1f", waited) + ")", met(waited <= 105));
@@ -767,14 +768,22 @@ void parse(int argc, char** argv) {
         if (i + 1 >= argc) fail("option " + opt + " wants a value");
         std::string value = argv[i + 1];
         int v = std::atoi(value.c_str());
-        if (opt == "--levels") set.levels = value;
-        else if (opt == "--parts") set.parts = value;
-        else if (opt == "--game") set.game = value;
-        else if (opt == "--moves") set.moves = v;
-        else if (opt == "--realtime") set.realtime = v != 0;
-        else if (opt == "--idle") set.idle_seconds = v;
-        else if (opt == "--startups") set.startups = v;
-        else fail("unknown option " + opt);
+        if (opt == "--levels")
+            set.levels = value;
+        else if (opt == "--parts")
+            set.parts = value;
+        else if (opt == "--game")
+            set.game = value;
+        else if (opt == "--moves")
+            set.moves = v;
+        else if (opt == "--realtime")
+            set.realtime = v != 0;
+        else if (opt == "--idle")
+            set.idle_seconds = v;
+        else if (opt == "--startups")
+            set.startups = v;
+        else
+            fail("unknown option " + opt);
     }
 }
 

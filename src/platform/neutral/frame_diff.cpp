@@ -74,6 +74,10 @@ void diff_frame(const screen& shown, const screen& next, bool colors, term_pen& 
     // write breaks, as terminals do), so a wide glyph that changed shows as
     // changed in its left half, and that half sends it whole.
     for (int row = 0; row < next.rows(); ++row) {
+        // Most rows of a turn are as they were: one comparison skips them.
+        if (std::equal(&next.at(row, 0), &next.at(row, 0) + next.cols(), &shown.at(row, 0))) {
+            continue;
+        }
         bool left_sent = false;
         for (int col = 0; col < next.cols(); ++col) {
             const cell& now = next.at(row, col);
