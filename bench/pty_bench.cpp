@@ -321,10 +321,28 @@ char move_key(int i) {
 
 struct move_figures {
     stats latency_us, bytes, writes;
-    stats traced_bytes;  // what the write calls carried, as strace saw them
-    double cpu_us = 0;   // the program's own CPU time per move
+    stats colors, clears;  // SGR (colour) and erase-display escapes per move
+    double cpu_us = 0;     // the program's own CPU time per move
     long rss_kb = 0;
 };
+
+// What the timed pass records of each move.
+struct move_samples {
+    std::vector<double> latency_us, bytes, colors, clears;
+};
+
+// Counts the colour (SGR, "CSI ... m") and erase-display ("CSI ... J")
+// escapes in terminal output.
+void count_escapes(std::string_view out, double& colors, double& clears) {
+    colors = clears = 0;
+    for (std::size_t at = out.find("\x1b["); at != std::string_view::npos;
+         at = out.find("\x1b[", at + 2)) {
+        std::size_t end = out.find_first_not_of("0123456789;:?", at + 2);
+        if (end == std::string_view::npos) break;
+        if (out[end] == 'm') colors += 1;
+        if (out[end] == 'J') clears += 1;
+    }
+}
 
 // CPU time (ns, from schedstat) and context switches of a process so far.
 struct cpu_use {
@@ -347,14 +365,17 @@ cpu_use cpu_of(pid_t pid) {
 }
 
 // One timed move: the key, then reading until the frame's end marker.
-void timed_move(pty_session& s, const program& p, const level_run& lv, int i,
-                std::vector<double>& latency, std::vector<double>& bytes) {
+void timed_move(pty_session& s, const program& p, const level_run& lv, int i, move_samples& m) {
     std::size_t mark = s.size();
     nanos t0 = now_ns();
     s.send(std::string(1, move_key(i)));
     std::size_t end = s.wait_for(p.frame_end(), mark);
-    latency.push_back(static_cast<double>(s.arrival(end - 1) - t0) / 1000.0);
-    bytes.push_back(static_cast<double>(end - mark));
+    m.latency_us.push_back(static_cast<double>(s.arrival(end - 1) - t0) / 1000.0);
+    m.bytes.push_back(static_cast<double>(end - mark));
+    double colors, clears;
+    count_escapes(std::string_view(s.output()).substr(mark, end - mark), colors, clears);
+    m.colors.push_back(colors);
+    m.clears.push_back(clears);
     if (s.output().find("我", mark) >= end) {
         fail(std::string(p.name) + ": a move on level " + std::to_string(lv.level) +
              " drew no player");
@@ -370,12 +391,11 @@ void time_moves(const program* const (&programs)[3], const level_run& lv, int mo
         sessions.push_back(std::make_unique<pty_session>(p->argv(lv, true), true));
         start_at_maze(*sessions.back(), *p, lv);
     }
-    std::vector<double> latency[3], bytes[3];
+    move_samples samples[3];
     cpu_use before[3];
     for (int p = 0; p < 3; ++p) before[p] = cpu_of(sessions[p]->pid());
     for (int i = 0; i < moves; ++i) {
-        for (int p = 0; p < 3; ++p)
-            timed_move(*sessions[p], *programs[p], lv, i, latency[p], bytes[p]);
+        for (int p = 0; p < 3; ++p) timed_move(*sessions[p], *programs[p], lv, i, samples[p]);
     }
     for (int p = 0; p < 3; ++p) {
         pty_session& s = *sessions[p];
@@ -386,8 +406,10 @@ void time_moves(const program* const (&programs)[3], const level_run& lv, int mo
         }
         f[p].cpu_us = static_cast<double>(cpu_of(s.pid()).cpu_ns - before[p].cpu_ns) / 1000.0 /
                       static_cast<double>(moves);
-        f[p].latency_us = stats_of(latency[p]);
-        f[p].bytes = stats_of(bytes[p]);
+        f[p].latency_us = stats_of(samples[p].latency_us);
+        f[p].bytes = stats_of(samples[p].bytes);
+        f[p].colors = stats_of(samples[p].colors);
+        f[p].clears = stats_of(samples[p].clears);
         f[p].rss_kb = s.finish().ru_maxrss;
     }
 }
@@ -422,8 +444,8 @@ std::vector<traced_call> parse_trace(const std::string& path) {
     return calls;
 }
 
-// The strace pass: the write calls and bytes that follow each move key's
-// read, up to the next read of the terminal.
+// The strace pass: the write calls that follow each move key's read, up to
+// the next read of the terminal.
 void count_writes(const program& p, const level_run& lv, int moves, move_figures& f) {
     std::string trace =
         (fs::temp_directory_path() / ("mzq-bench-trace-" + std::to_string(::getpid()) + ".txt"))
@@ -441,18 +463,14 @@ void count_writes(const program& p, const level_run& lv, int moves, move_figures
         }
         s.drain(50);
     }
-    std::vector<double> writes, bytes;
+    std::vector<double> writes;
     bool in_move = false;
     for (const traced_call& c : parse_trace(trace)) {
         if (c.read) {
             in_move = c.result == 1 && (c.data == "d" || c.data == "a");
-            if (in_move) {
-                writes.push_back(0);
-                bytes.push_back(0);
-            }
+            if (in_move) writes.push_back(0);
         } else if (in_move) {
             writes.back() += 1;
-            bytes.back() += static_cast<double>(std::max(0LL, c.result));
         }
     }
     fs::remove(trace);
@@ -461,7 +479,6 @@ void count_writes(const program& p, const level_run& lv, int moves, move_figures
              " move reads for " + std::to_string(moves) + " moves");
     }
     f.writes = stats_of(writes);
-    f.traced_bytes = stats_of(bytes);
 }
 
 struct idle_figures {
@@ -694,6 +711,13 @@ void moves_part() {
             writes_cell(m[2]), "1", met(m[0].writes.max == 1));
         row("bytes per move, " + name, bytes_cell(m[0]), bytes_cell(m[1]), bytes_cell(m[2]),
             "≤ 120", met(m[0].bytes.mean <= 120));
+        auto per_move = [](const stats& st) {
+            return fmt("%.2f", st.mean) + " (max " + fmt("%.0f", st.max) + ")";
+        };
+        row("colour escapes per move, " + name, per_move(m[0].colors), per_move(m[1].colors),
+            per_move(m[2].colors), "only where the colour changes", "");
+        row("screen clears per move (a blank flash), " + name, per_move(m[0].clears),
+            per_move(m[1].clears), per_move(m[2].clears), "0", met(m[0].clears.max == 0));
         row("CPU time per move, " + name + ", µs", fmt("%.1f", m[0].cpu_us),
             fmt("%.1f", m[1].cpu_us), fmt("%.1f", m[2].cpu_us),
             "naive ÷ mzq " + fmt("%.1f", m[2].cpu_us / m[0].cpu_us) + "×", "");
