@@ -2,6 +2,8 @@
 function(mzq_set_warnings target)
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4 /utf-8)
+        # The standard C functions the game uses (getenv, fopen) are not errors.
+        target_compile_definitions(${target} PRIVATE _CRT_SECURE_NO_WARNINGS)
         if(MZQ_WERROR)
             target_compile_options(${target} PRIVATE /WX)
         endif()

@@ -15,15 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool ended = keys.step();
         while (!ended) {
             auto fed = keys.feed(bytes, true);
+            if (fed == mzq::key_state::fed::interrupt) return 0;  // Ctrl+C ends the game
             if (fed != mzq::key_state::fed::progress) break;
             ended = keys.step();
         }
         for (int vk = 0; vk < 256; ++vk) (void)keys.down(vk);
-        // Every round either ends a pause or consumes bytes; never more rounds than bytes.
-        if (++guard > size + 1) __builtin_trap();
+        // Every round ends a pause on a queued event or consumes bytes, and
+        // every event takes at least one byte: at most two rounds a byte.
+        if (++guard > 2 * size + 2) __builtin_trap();
         if (!ended && !bytes.empty()) {
+            // At the end of input every byte must decode: no stall.
+            std::size_t before = bytes.size();
             auto fed = keys.feed(bytes, true);
-            if (fed == mzq::key_state::fed::need_more) __builtin_trap();
+            if (fed == mzq::key_state::fed::need_more && bytes.size() == before) __builtin_trap();
         }
     }
     return 0;

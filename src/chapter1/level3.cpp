@@ -1,8 +1,206 @@
-// Level 3.
+// Level 3, "我的密码!": a three-digit door code worked out from clues. The
+// note at the start gives the hundreds digit, the flower the units digit and,
+// on normal and hard, the pushes that open the hidden passage the tens digit.
+// On easy the good sweet brings out a stone; on normal and hard pushing D
+// often enough brings out a monster. Either leads to the one code entry.
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+
 #include "chapter1/chapter1.h"
+#include "chapter1/maze.h"
+#include "shell/state.h"
 
 namespace mzq {
+namespace {
 
-void case3(handle) {}  // filled in by the chapter-1 work
+constexpr int rows = 12, cols = 12;
+constexpr pos start{1, 1};
+constexpr pos good_sweet{3, 1};
+constexpr pos bad_sweet_spot{8, 4};  // where eating the good sweet puts a bad one
+constexpr pos start_gap{2, 3};       // walled on normal and hard to shut the start area
+constexpr pos counter_start{1, 3};   // standing here starts the hidden step counter
+constexpr pos passage{1, 4};         // the wall that enough D presses open
+constexpr pos gate{10, 1};           // where the stone or monster shows up
+constexpr int good_sweet_code = 3, bad_sweet_code = 4, flower_code = 5, gate_code = 6;
+
+const cell_table easy_cells = {{0, floor_look},
+                               {1, {"墙", 10}},
+                               {2, {"门", 1}},
+                               {good_sweet_code, {"糖", 12}},
+                               {bad_sweet_code, {"糖", 4}},
+                               {flower_code, {"花", 14}},
+                               {gate_code, {"石", 9}}};
+// Normal and hard: the same, but what shows up on the gate cell is a monster.
+const cell_table monster_cells = [] {
+    cell_table t = easy_cells;
+    t[gate_code] = {"怪", 9};
+    return t;
+}();
+
+const char* const intro =
+    "密码游戏,都玩过吧? 特别是那种靠推理获取信息的游戏? "
+    "你钻过那个洞后,眼前豁然开朗,眼前有一扇巨大的密码门 上面显示:请输入3位密码 "
+    "继续探索这里,试着找找关于密码的线索吧!";
+const char* const good_sweet_story =
+    "你发现了一颗糖果,你觉得应该挺好吃的, 你把糖果放进嘴里,甜滋滋的,你高兴极了, "
+    "唱着《七里香》继续前进";
+const char* const bad_sweet_story =
+    "你发现了一颗糖果,你高兴极了, 觉得多吃这些糖果能让你变成超人 "
+    "你一口吞下了糖果,不久就腹痛难忍,口吐白沫 你在闭上眼睛的最后一刻喊道:nm的这糖果有毒!!!";
+const char* const door_story =
+    "你来到门前,发现这个门的颜色有点不对! 你刚想离开,门自动打开了,里面漆黑一片 "
+    "出于好奇,你往里面看去, 你在门内发现了一具s体 你刚想跑,一股巨大的吸力把你吸了进去";
+const char* const stone_scene =
+    "你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 "
+    "请输入密码";
+const char* const monster_scene =
+    "你来到突然出现的怪物前,怪物一口把你吞了,你来到了一个密室里! "
+    "密室里有一块石头,你用手触碰上面的符文, 一个显示屏凭空出现:请输入密码!";
+const char* const right_code_story =
+    "你输完密码,石头上突然出现一条裂痕,你掉了下去 再次睁开眼时,你发现自己身处一个温馨的房间 "
+    "难道......你已经回到家了吗?";
+const char* const wrong_code_story =
+    "你输完密码,却只听见一阵刺耳的警报声: 密码错误!密码错误! 地上突然裂开一个口子,你尖叫着掉了下去";
+const char* const fail_prompt = "过关失败,按任意键返回主页";
+const char* const win_prompt = "按任意键返回首页";
+
+bool hard() {
+    return c[difficulty] == 3;
+}
+
+// The locals of one attempt.
+struct level3 {
+    maze m = maze::copy_of(map3, rows, cols);
+    pos p = start;
+    int flowers = 0;               // the flower count: units digit of the hard code
+    int step_goal = 7;             // D presses that open the passage: tens digit of the hard code
+    int step_cnt = -1;             // the hidden step counter; -1 while idle
+    int flower_seen = 0;           // the player has stood on the flower
+    std::optional<int> door_code;  // the typed code; none when no int was read
+};
+
+// Set-up of the working copy and the two draws the level makes at every
+// start, flowers first; easy and normal then fix the goal at 7.
+void set_up(level3& s) {
+    if (c[difficulty] > 1) {
+        s.m.at(good_sweet) = bad_sweet_code;
+        s.m.at(start_gap) = 1;
+    }
+    s.flowers = std::rand() % 9 + 1;
+    s.step_goal = std::rand() % 9 + 1;
+    if (!hard()) s.step_goal = 7;
+}
+
+std::string status_text(const level3& s) {
+    if (s.flower_seen == 0) return "你在起点处发现一张纸条:你只有1次机会输入密码";
+    if (!hard()) return "你在地上发现了三朵小花,十分漂亮";
+    return "你在地上发现了" + std::to_string(s.flowers) +
+           "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
+}
+
+void draw_turn(handle h, const level3& s) {
+    cls();
+    status_line(h, status_text(s));
+    draw_grid(h, s.m, s.p, c[difficulty] == 1 ? easy_cells : monster_cells);
+    colorclear(h);
+}
+
+// D counts for the hidden step counter before its own wall test, so the
+// press that opens the passage also walks into it. A blocked press counts;
+// a press at the last column does not.
+void count_step(level3& s) {
+    if (!key_down('D') || s.p.col + 1 > cols - 2) return;
+    if (s.step_cnt != -1) ++s.step_cnt;
+    if (s.step_cnt == s.step_goal) {
+        s.m.at(passage) = 0;
+        s.m.at(gate) = gate_code;
+        s.step_cnt = -1;
+    }
+}
+
+void move(level3& s) {
+    const bounds b = interior(s.m);
+    count_step(s);
+    for (int key : {'D', 'A', 'S', 'W'}) try_move(s.m, s.p, key, b);
+}
+
+// Easy and normal take any arrangement of the digits 1, 3 and 7; hard takes
+// only 1, then the goal, then the flower count.
+bool code_right(const level3& s) {
+    if (!s.door_code) return false;
+    const int n = *s.door_code;
+    if (hard()) return n == 100 + 10 * s.step_goal + s.flowers;
+    for (int right : {137, 173, 317, 371, 713, 731}) {
+        if (n == right) return true;
+    }
+    return false;
+}
+
+// One decimal integer from the line input; what follows it on the line is
+// dropped. No number, or one beyond int, leaves the code unset (wrong).
+// The end of input propagates as input_closed.
+std::optional<int> read_code(handle h) {
+    std::optional<long long> n = h.read_int();
+    h.drop_line();
+    using int_limits = std::numeric_limits<int>;
+    if (!n || *n < int_limits::min() || *n > int_limits::max()) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+void door_code_scene(handle h, level3& s) {
+    cls();
+    print(c[difficulty] == 1 ? stone_scene : monster_scene, h);
+    s.door_code = read_code(h);
+    if (!code_right(s)) {
+        ending_screen(h, wrong_code_story, fail_prompt);
+        return;
+    }
+    ending_screen(h, right_code_story, win_prompt);
+    first_clear(h, 3);
+}
+
+// The event checks of a turn, in order. Returns true when the level ended.
+bool events(handle h, level3& s) {
+    if (s.m.at(s.p) == good_sweet_code) {
+        story_interlude(h, good_sweet_story);
+        s.m.at(good_sweet) = 0;
+        s.m.at(bad_sweet_spot) = bad_sweet_code;
+        s.m.at(gate) = gate_code;
+    }
+    if (s.m.at(s.p) == bad_sweet_code) {
+        ending_screen(h, bad_sweet_story, fail_prompt);
+        return true;
+    }
+    if (s.p == counter_start && s.step_cnt == -1 && c[difficulty] > 1) s.step_cnt = 0;
+    if (s.m.at(s.p) == flower_code) s.flower_seen = 1;
+    if (s.m.at(s.p) == 2) {
+        ending_screen(h, door_story, fail_prompt);
+        return true;
+    }
+    if (s.m.at(s.p) == gate_code) {
+        door_code_scene(h, s);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void case3(handle h) {
+    cls();
+    if (intro_due(3)) {
+        print(intro, h);
+        pause();  // no prompt line after this intro
+    }
+    level3 s;
+    set_up(s);
+    do {
+        draw_turn(h, s);
+        pause();
+        move(s);
+    } while (!events(h, s));
+}
 
 }  // namespace mzq

@@ -1,6 +1,8 @@
 // The news fetch against a local HTTPS server (openssl s_server with a
 // certificate made here) and against the ways a fetch fails. These tests need
-// curl and openssl on PATH and fail without them.
+// curl and openssl on PATH and fail without them. POSIX only: the Windows
+// build tests its download in windows_platform_test.cpp.
+#ifndef _WIN32
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -419,3 +421,4 @@ TEST_F(NewsFetch, CurlArgumentsAndHostCheck) {
 
 }  // namespace
 }  // namespace mzq::test
+#endif

@@ -256,12 +256,30 @@ void key_state::apply(const key_event& ev) {
     }
 }
 
+namespace {
+
+// An unfinished CSI sequence longer than any key or answer is a runaway: its
+// parameters are dropped as they come, keeping "ESC [", so that each new chunk
+// is not decoded again from the sequence's start (quadratic in its length).
+// It still ends as one key that no poll tests.
+void drop_runaway_sequence(std::string& bytes) {
+    constexpr std::size_t longest_sequence = 1024;
+    if (bytes.size() > longest_sequence && bytes[0] == esc && bytes[1] == '[') {
+        bytes.erase(2);
+    }
+}
+
+}  // namespace
+
 key_state::fed key_state::feed(std::string& bytes, bool at_end) {
     bool progress = false;
     while (!bytes.empty()) {
         key_event ev;
         std::size_t used = decode_key(bytes, at_end, ev);
-        if (used == 0) break;
+        if (used == 0) {
+            drop_runaway_sequence(bytes);
+            break;
+        }
         if (ev.reply) {
             bytes.erase(0, used);
             continue;

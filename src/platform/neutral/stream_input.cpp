@@ -22,8 +22,10 @@ bool stream_input::more() {
 }
 
 std::optional<std::string> stream_input::next_line() {
-    std::size_t end;
-    while ((end = buf_.find('\n')) == std::string::npos) {
+    // Search only the bytes each read adds, so a huge line costs linear time.
+    std::size_t end, searched = 0;
+    while ((end = buf_.find('\n', searched)) == std::string::npos) {
+        searched = buf_.size();
         if (!more()) break;
     }
     if (end == std::string::npos) {

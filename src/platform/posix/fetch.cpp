@@ -94,6 +94,9 @@ bool download(const std::string& url, const std::string& path, int max_seconds) 
     argv.push_back(nullptr);
 
     std::remove(path.c_str());
+    // With SIGCHLD ignored (a launcher may hand it down so) the kernel reaps
+    // curl by itself and its status is lost: a good fetch would count as failed.
+    signal(SIGCHLD, SIG_DFL);
     spawn_setup setup;
     if (!prepare(setup)) return false;
     // curl keeps its own --max-time; a curl that overruns it (a stuck name

@@ -1,0 +1,58 @@
+#!/bin/sh
+# CI for the Windows console build: installs mingw-w64 and wine from Debian's
+# packages, cross-builds mzq.exe and mzq_tests.exe with the `windows` preset,
+# runs the unit tests under wine, then checks the real executable: its
+# version line, a scripted game that saves, and the console path in wine's
+# terminal console on a pseudo-terminal. Also builds the release zip.
+# Environment: JOBS (parallel build jobs, default 2), WINEPREFIX (default: a
+# prefix of its own under build-windows/, made on the first run).
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64 wine64 python3
+
+# Debian keeps the wine64 loader off PATH.
+wine="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+export WINEDEBUG=-all
+export WINEPREFIX="${WINEPREFIX:-$root/build-windows/wineprefix}"
+# No Mono or Gecko: the prefix is made without asking to download them.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+
+fail() {
+    echo "ci-windows: $*" >&2
+    exit 1
+}
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "${JOBS:-2}"
+
+echo "== unit tests under wine"
+(cd build-windows/tests && "$wine" ./mzq_tests.exe) || fail "unit tests failed"
+
+echo "== mzq.exe -V"
+version="$("$wine" build-windows/mzq.exe -V | tr -d '\r')"
+[ "$version" = "谜阵奇趣录 v0.5" ] || fail "mzq.exe -V printed '$version'"
+
+echo "== scripted game: log in, save"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+run="$tmp/run"
+mkdir "$run"
+(cd "$run" && printf '0an 0\n0' | "$wine" "$root/build-windows/mzq.exe" --instant >out.txt) ||
+    fail "scripted game did not end with status 0"
+code="$(cat "$run/file/userdata.txt" 2>/dev/null || true)"
+case "$code" in
+    ???n) [ "$(printf %s "$code" | wc -c)" -eq 4 ] || fail "bad save code '$code'" ;;
+    *) fail "file/userdata.txt holds '$code', not a saved code" ;;
+esac
+
+echo "== console path: line input, pauses, colours, clears"
+mkdir "$tmp/console"
+python3 tests/windows/console_check.py "$wine" "$root/build-windows/mzq.exe" "$tmp/console" ||
+    fail "the console check failed"
+
+echo "== release zip"
+cmake --build build-windows --target package >/dev/null
+cmake -E tar tf build-windows/mzq-0.5-windows-x86_64.zip | grep -q '/mzq\.exe$' ||
+    fail "the zip holds no mzq.exe"
+echo "ci-windows: all passed (save code $code)"

@@ -1,0 +1,221 @@
+// The console in a web page. The game runs as WebAssembly on the page's one
+// thread; its blocking calls (pause, sleeps, line reads, the news fetch)
+// suspend it through Asyncify while the page goes on. The page's host script
+// (web/host.js, reached as globalThis.mzqHost) owns the xterm.js terminal, the
+// keyboard, the line editor and the saved code; this file turns the console
+// calls into calls to it. Output is UTF-8 text with ANSI colour escapes.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/neutral/frame_diff.h"
+#include "platform/neutral/keys.h"
+#include "platform/neutral/line_input.h"
+#include "platform/neutral/screen.h"
+#include "platform/platform.h"
+
+namespace mzq {
+namespace {
+
+// Key events from the host, one int each: the key code in bits 0-7, the kind
+// in bits 8-9 (0 press, 1 release, 2 forget every held key: the page lost
+// focus or was hidden), Ctrl in bit 10; -1 when none is waiting.
+EM_JS(int, mzq_js_take_event, (), { return globalThis.mzqHost.takeEvent(); });
+// Resolves once an event is waiting.
+EM_ASYNC_JS(void, mzq_js_wait_event, (), { await globalThis.mzqHost.waitEvent(); });
+EM_JS(void, mzq_js_write, (const char* data, int size),
+      { globalThis.mzqHost.write(HEAPU8.slice(data, data + size)); });
+// Called whenever the game blocks: the host stores a newly saved code.
+EM_JS(void, mzq_js_blocked, (), { globalThis.mzqHost.blocked(); });
+// The game has ended (a failed login): the page offers a new start.
+EM_JS(void, mzq_js_ended, (), { globalThis.mzqHost.ended(); });
+EM_JS(int, mzq_js_rows, (), { return globalThis.mzqHost.rows(); });
+EM_JS(int, mzq_js_cols, (), { return globalThis.mzqHost.cols(); });
+
+// One line typed in the terminal with echo, as malloc'ed UTF-8.
+EM_ASYNC_JS(char*, mzq_js_read_line, (), {
+    const line = await globalThis.mzqHost.readLine();
+    const size = lengthBytesUTF8(line) + 1;
+    const out = _malloc(size);
+    stringToUTF8(line, out, size);
+    return out;
+});
+
+// GBK bytes decoded by the browser; malloc'ed UTF-8, its length in *size.
+EM_JS(char*, mzq_js_gbk_to_utf8, (const char* data, int* size), {
+    const bytes = HEAPU8.subarray(data, data + HEAP32[size >> 2]);
+    const text = globalThis.mzqHost.decodeGbk(bytes);
+    const length = lengthBytesUTF8(text);
+    const out = _malloc(length + 1);
+    stringToUTF8(text, out, length + 1);
+    HEAP32[size >> 2] = length;
+    return out;
+});
+
+EM_ASYNC_JS(int, mzq_js_download, (const char* url, const char* path, int max_seconds), {
+    return await globalThis.mzqHost.download(UTF8ToString(url), UTF8ToString(path), max_seconds);
+});
+
+constexpr int event_kind_shift = 8;
+constexpr int event_ctrl = 1 << 10;
+enum event_kind { ev_press = 0, ev_release = 1, ev_forget = 2 };
+
+class web_console : public backend {
+  public:
+    web_console() : lines_([this] { return next_line(); }) {}
+
+    void write(std::string_view utf8) override {
+        if (color_ != sent_color_) {
+            out_ += sgr_of(color_);
+            sent_color_ = color_;
+        }
+        out_ += utf8;
+    }
+    void set_color(int attr) override { color_ = attr & 15; }
+    void clear() override {
+        // Home, erase the screen and the scroll-back, as the console's "cls".
+        out_ += "\x1b[H\x1b[2J\x1b[3J";
+    }
+    void flush() override {
+        if (out_.empty()) return;
+        mzq_js_write(out_.data(), static_cast<int>(out_.size()));
+        out_.clear();
+    }
+
+    void pause() override {
+        block();
+        keys_.begin_pause();
+        for (;;) {
+            take_events();
+            if (keys_.step()) return;
+            mzq_js_wait_event();
+        }
+    }
+    bool key_down(int vk) override { return keys_.down(vk); }
+
+    void sleep_ms(long ms) override {
+        block();
+        if (ms > 0) emscripten_sleep(static_cast<unsigned>(ms));
+    }
+    void sleep_until(long long ms) override {
+        block();
+        long long left = ms - now_ms();
+        if (left > 0) emscripten_sleep(static_cast<unsigned>(left));
+    }
+    long long now_ms() override { return static_cast<long long>(emscripten_get_now()); }
+
+    std::string read_word() override {
+        block();
+        return lines_.word();
+    }
+    std::optional<long long> read_int() override {
+        block();
+        return lines_.integer();
+    }
+    void drop_line() override { lines_.drop_line(); }
+
+    void message_box(std::string_view text, std::string_view caption) override;
+
+    // main() returns only when the game gives up. Asyncify's main does not
+    // reach the runtime's exit, so the page learns of the end here.
+    ~web_console() override {
+        block();
+        mzq_js_ended();
+    }
+
+  private:
+    // Everything the game wrote reaches the terminal before it waits.
+    void block() {
+        flush();
+        mzq_js_blocked();
+    }
+
+    void take_events() {
+        for (int ev; (ev = mzq_js_take_event()) >= 0;) {
+            int kind = (ev >> event_kind_shift) & 3;
+            if (kind == ev_forget) {
+                keys_.clear();
+                continue;
+            }
+            key_event key;
+            key.kind = kind == ev_release ? key_event::release : key_event::press;
+            key.vk = ev & 0xff;
+            key.ctrl = (ev & event_ctrl) != 0;
+            keys_.push(key);
+        }
+    }
+
+    // A line typed in the terminal. Keys pressed while it was typed are not
+    // game keys: the held set starts afresh.
+    std::optional<std::string> next_line() {
+        char* line = mzq_js_read_line();
+        std::string text(line);
+        std::free(line);
+        keys_.clear();
+        return text;
+    }
+
+    std::string out_;
+    int color_ = 7;
+    int sent_color_ = -1;
+    key_state keys_;
+    line_input lines_;
+};
+
+// The missing-feature box, drawn as the terminal back end draws it, over the
+// middle of the screen; any key dismisses it. The screen under it is left as
+// it is: every caller draws its page afresh afterwards.
+void web_console::message_box(std::string_view text, std::string_view caption) {
+    screen box(mzq_js_rows(), mzq_js_cols());
+    draw_message_box(box, text, caption);
+    std::string out =
+        "\x1b"
+        "7";  // keep the cursor and its colour
+    term_pen pen;
+    for (int row = 0; row < box.rows(); ++row) {
+        int first = -1, last = -1;
+        for (int col = 0; col < box.cols(); ++col) {
+            if (box.at(row, col) == cell{}) continue;
+            if (first < 0) first = col;
+            last = col;
+        }
+        if (first < 0) continue;
+        move_cursor(row, first, pen, out);
+        for (int col = first; col <= last; ++col) {
+            const cell& glyph = box.at(row, col);
+            if (glyph.ch == 0) continue;  // the right half of a wide glyph
+            set_pen_color(glyph.color, true, pen, out);
+            out += utf8_encode(glyph.ch);
+        }
+    }
+    out_ += out +
+            "\x1b"
+            "8";
+    pause();
+}
+
+}  // namespace
+
+std::unique_ptr<backend> open_console() {
+    return std::make_unique<web_console>();
+}
+
+std::string gbk_to_utf8(std::string_view gbk) {
+    int size = static_cast<int>(gbk.size());
+    char* utf8 = mzq_js_gbk_to_utf8(gbk.data(), &size);
+    std::string text(utf8, static_cast<std::size_t>(size));
+    std::free(utf8);
+    return text;
+}
+
+// The browser's fetch stands in for curl: https only, no redirects, bounded
+// in time and size, written into the in-memory file system. A failure of any
+// kind (the network, the certificate, a host that does not allow this page by
+// CORS) returns false and leaves path absent.
+bool download(const std::string& url, const std::string& path, int max_seconds) {
+    return mzq_js_download(url.c_str(), path.c_str(), max_seconds) != 0;
+}
+
+}  // namespace mzq

@@ -1,0 +1,260 @@
+// The Windows console back end. Output goes to the console as UTF-16 (so it
+// shows in whatever code page the console has), coloured with text
+// attributes, or as plain UTF-8 bytes when standard output is redirected.
+// A pause waits for a key-down input event; the polls that follow ask the
+// keyboard itself (GetAsyncKeyState), as the game was made for. When
+// standard input is no console it is a script, read as on every platform.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/neutral/console_keys.h"
+#include "platform/neutral/keys.h"
+#include "platform/neutral/line_input.h"
+#include "platform/neutral/stream_input.h"
+#include "platform/platform.h"
+#include "platform/windows/wide.h"
+
+namespace mzq {
+namespace {
+
+// The console's attributes as the game found them, put back on every way
+// out: normal end, Ctrl+C, Ctrl+Break and closing the window.
+struct found_colours {
+    HANDLE out = nullptr;
+    WORD attributes = 7;
+    bool taken = false;
+} found;
+
+void restore_colours() {
+    if (found.taken) SetConsoleTextAttribute(found.out, found.attributes);
+}
+
+BOOL WINAPI on_console_event(DWORD) {
+    restore_colours();
+    return FALSE;  // the console's default handler ends the process
+}
+
+// Standard output, buffered until the game blocks or changes colour.
+class console_output {
+  public:
+    console_output() : handle_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+        DWORD mode;
+        is_console_ = GetConsoleMode(handle_, &mode) != 0;
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (is_console_ && GetConsoleScreenBufferInfo(handle_, &info)) {
+            found = {handle_, info.wAttributes, true};
+            SetConsoleCtrlHandler(on_console_event, TRUE);
+        }
+    }
+    ~console_output() {
+        flush();
+        restore_colours();
+    }
+    console_output(const console_output&) = delete;
+    console_output& operator=(const console_output&) = delete;
+
+    void write(std::string_view utf8) { pending_ += utf8; }
+
+    void flush() {
+        if (pending_.empty()) return;
+        if (is_console_) {
+            write_all(widen(pending_), WriteConsoleW);
+        } else {
+            write_all(pending_, WriteFile);
+        }
+        pending_.clear();
+    }
+
+    // Text after this takes the colour; a redirected output has none.
+    void set_color(int attr) {
+        if (!is_console_) return;
+        flush();
+        SetConsoleTextAttribute(handle_, static_cast<WORD>(attr & 0x0f));
+    }
+
+    // Blanks the whole buffer in the current colour and homes the cursor, as
+    // "cls" does; a redirected output gets a form feed.
+    void clear() {
+        if (!is_console_) {
+            pending_ += '\f';
+            return;
+        }
+        flush();
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(handle_, &info)) return;
+        DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+        COORD home{0, 0};
+        DWORD done;
+        FillConsoleOutputCharacterW(handle_, L' ', cells, home, &done);
+        FillConsoleOutputAttribute(handle_, info.wAttributes, cells, home, &done);
+        SetConsoleCursorPosition(handle_, home);
+    }
+
+  private:
+    // Writes all of text in pieces through write(handle, data, count,
+    // &written); stops early only if a write fails. Old consoles refuse very
+    // long writes; 8K characters is safe everywhere.
+    template <class Text, class Write>
+    void write_all(const Text& text, Write write) {
+        constexpr std::size_t max_chunk = 8192;
+        std::size_t done = 0;
+        while (done < text.size()) {
+            auto chunk = static_cast<DWORD>(std::min(text.size() - done, max_chunk));
+            DWORD n = 0;
+            if (!write(handle_, text.data() + done, chunk, &n, nullptr) || n == 0) return;
+            done += n;
+        }
+    }
+
+    HANDLE handle_;
+    bool is_console_ = false;
+    std::string pending_;
+};
+
+class windows_console : public backend {
+  public:
+    windows_console()
+        : in_(GetStdHandle(STD_INPUT_HANDLE)),
+          window_(GetConsoleWindow()),
+          lines_([this] { return read_console_line(); }) {
+        DWORD mode;
+        if (!GetConsoleMode(in_, &mode)) {
+            // No console shows a line taken from a script: it goes into the
+            // output, so that the transcript reads as the game was played.
+            script_ = std::make_unique<stream_input>(
+                [this](std::string& buf) { return fill(buf); },
+                [this](const std::string& line) { out_.write(line + "\n"); });
+        }
+    }
+
+    void write(std::string_view utf8) override { out_.write(utf8); }
+    void set_color(int attr) override { out_.set_color(attr); }
+    void clear() override { out_.clear(); }
+    void flush() override { out_.flush(); }
+
+    void pause() override {
+        out_.flush();
+        if (!script_) return wait_for_key_down();
+        try {
+            script_->pause();
+        } catch (const interrupted&) {
+            end_by_interrupt();
+        }
+    }
+
+    // A key is down when the high bit of its asynchronous state is set now.
+    bool key_down(int vk) override {
+        if (script_) return script_->key_down(vk);
+        return (static_cast<unsigned short>(GetAsyncKeyState(vk)) & 0x8000u) != 0;
+    }
+
+    void sleep_ms(long ms) override {
+        out_.flush();
+        if (ms > 0) Sleep(static_cast<DWORD>(ms));
+    }
+    void sleep_until(long long ms) override {
+        out_.flush();
+        long long left = ms - now_ms();
+        if (left > 0) Sleep(static_cast<DWORD>(left));
+    }
+    long long now_ms() override { return static_cast<long long>(GetTickCount64()); }
+
+    std::string read_word() override {
+        out_.flush();
+        return script_ ? script_->read_word() : lines_.word();
+    }
+    std::optional<long long> read_int() override {
+        out_.flush();
+        return script_ ? script_->read_int() : lines_.integer();
+    }
+    void drop_line() override { script_ ? script_->drop_line() : lines_.drop_line(); }
+
+    // A script cannot click a box: it gets the box as text and a key ends it.
+    void message_box(std::string_view text, std::string_view caption) override {
+        if (script_) {
+            write("[");
+            write(caption);
+            write("] ");
+            write(text);
+            write("\n");
+            pause();
+            return;
+        }
+        out_.flush();
+        // The wide call shows the Chinese text on every system; the ANSI one
+        // would only on systems whose ANSI code page is 936.
+        MessageBoxW(window_, widen(text).c_str(), widen(caption).c_str(), MB_ICONERROR);
+    }
+
+  private:
+    // Reads input events until one ends the pause: the held-key rule's
+    // verdict on the translated key records (a modifier pressed alone and
+    // every release let the pause go on).
+    void wait_for_key_down() {
+        pause_keys_.begin_pause();
+        while (!pause_keys_.step()) {
+            INPUT_RECORD rec;
+            DWORD n = 0;
+            if (!ReadConsoleInputW(in_, &rec, 1, &n)) throw input_closed{};
+            if (n == 0 || rec.EventType != KEY_EVENT) continue;
+            const KEY_EVENT_RECORD& k = rec.Event.KeyEvent;
+            key_event ev = key_of_record({k.bKeyDown != 0, k.wVirtualKeyCode, k.dwControlKeyState});
+            if (ev.interrupt) end_by_interrupt();
+            pause_keys_.push(ev);
+        }
+    }
+
+    // One line typed in the console's line mode, with its echo and editing.
+    // Ctrl+Z at the start of a line is the end of input, as the C runtime
+    // reads it.
+    std::optional<std::string> read_console_line() {
+        std::wstring line;
+        wchar_t chunk[256];
+        while (line.empty() || line.back() != L'\n') {
+            DWORD n = 0;
+            if (!ReadConsoleW(in_, chunk, 256, &n, nullptr)) {
+                // Ctrl+C aborts the read while its handler ends the process.
+                if (GetLastError() == ERROR_OPERATION_ABORTED) continue;
+                return std::nullopt;
+            }
+            if (n == 0) return std::nullopt;
+            line.append(chunk, n);
+        }
+        if (line[0] == L'\x1a') return std::nullopt;
+        while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
+        return narrow(line);
+    }
+
+    bool fill(std::string& buf) {
+        char chunk[4096];
+        DWORD n = 0;
+        if (!ReadFile(in_, chunk, sizeof chunk, &n, nullptr) || n == 0) return false;
+        buf.append(chunk, n);
+        return true;
+    }
+
+    // Ctrl+C from a script (or from a console that passes it as input) ends
+    // the game the way the console's own Ctrl+C does.
+    [[noreturn]] void end_by_interrupt() {
+        out_.flush();
+        restore_colours();
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
+
+    console_output out_;
+    HANDLE in_;
+    HWND window_;
+    std::unique_ptr<stream_input> script_;  // set when standard input is no console
+    key_state pause_keys_;
+    line_input lines_;
+};
+
+}  // namespace
+
+std::unique_ptr<backend> open_console() {
+    return std::make_unique<windows_console>();
+}
+
+}  // namespace mzq

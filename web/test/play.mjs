@@ -1,0 +1,412 @@
+// The browser test: serves the built page on 127.0.0.1, plays the game in
+// headless Chromium with real key events (held keys included), and reads the
+// xterm.js screen: text and cell colours. A local HTTPS server stands in for
+// the news host. Prints "N passed, N failed"; the exit status is non-zero on
+// any failure.
+// Usage: node test/play.mjs [SITE_FOLDER]   (default ../build-web/site)
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, existsSync, mkdirSync } from 'node:fs';
+import { createServer } from 'node:https';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = process.argv[2] ?? join(here, '..', '..', 'build-web', 'site');
+const shots = process.env.MZQ_SHOTS ?? join(here, '..', '..', 'build-web', 'screenshots');
+const noticeFile = join(here, '..', '..', 'assets', 'strings', 'notice1.mzq');
+const timeoutMs = 15000;
+
+// ---- Results ------------------------------------------------------------
+let passed = 0;
+let failed = 0;
+const figures = {};
+
+async function step(name, body) {
+  try {
+    await body();
+    passed += 1;
+    console.log(`ok   ${name}`);
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL ${name}\n     ${String(error.stack ?? error).split('\n').slice(0, 3).join('\n     ')}`);
+  }
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// ---- The news host: HTTPS with a certificate made for this run -----------
+function makeCertificate() {
+  const dir = mkdtempSync(join(tmpdir(), 'mzq-web-'));
+  const key = join(dir, 'key.pem');
+  const cert = join(dir, 'cert.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', key,
+    '-out', cert, '-days', '1', '-subj', '/CN=127.0.0.1',
+    '-addext', 'subjectAltName=IP:127.0.0.1'], { stdio: 'ignore' });
+  return { key: readFileSync(key), cert: readFileSync(cert) };
+}
+
+// Serves "1" at /mzq/data.txt; with cors false it sends no CORS header, so
+// that the browser refuses the answer to the page.
+function newsHost(tls, cors) {
+  const server = createServer(tls, (request, response) => {
+    if (request.url !== '/mzq/data.txt') {
+      response.writeHead(404).end();
+      return;
+    }
+    const headers = { 'Content-Type': 'text/plain' };
+    if (cors) headers['Access-Control-Allow-Origin'] = '*';
+    response.writeHead(200, headers).end('1\n');
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+// ---- The page -------------------------------------------------------------
+// Before the page's own script runs: keep everything the game writes (a story
+// that the next screen clears at once is still seen) and time the first write.
+function recordOutput() {
+  const decoder = new TextDecoder();
+  globalThis.__mzqOutput = '';
+  let host;
+  Object.defineProperty(globalThis, 'mzqHost', {
+    configurable: true,
+    get: () => host,
+    set: (value) => {
+      host = value;
+      const write = value.write;
+      value.write = (bytes) => {
+        if (globalThis.__mzqFirstWrite === undefined) globalThis.__mzqFirstWrite = performance.now();
+        globalThis.__mzqLastWrite = performance.now();
+        globalThis.__mzqOutput += decoder.decode(bytes, { stream: true });
+        write(bytes);
+      };
+    },
+  });
+  addEventListener('keydown', () => { globalThis.__mzqLastKey = performance.now(); }, true);
+}
+
+async function screenText(page) {
+  return page.evaluate(() => {
+    const buffer = mzqPage.term.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; i += 1) lines.push(buffer.getLine(i).translateToString(true));
+    return lines.join('\n').replace(/\n+$/, '');
+  });
+}
+
+async function waitFor(page, what, predicate, timeout = timeoutMs) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const text = await screenText(page);
+    if (predicate(text)) return text;
+    if (Date.now() > end) throw new Error(`no ${what} on screen; it shows:\n${text}`);
+    await page.waitForTimeout(20);
+  }
+}
+
+const waitText = (page, text, timeout) => waitFor(page, JSON.stringify(text), (s) => s.includes(text), timeout);
+
+// Waits until the game has written text since mark (see outputMark).
+async function waitOutput(page, mark, text) {
+  await page.waitForFunction(([m, t]) => globalThis.__mzqOutput.indexOf(t, m) >= 0, [mark, text],
+    { timeout: timeoutMs, polling: 20 }).catch(() => {
+    throw new Error(`the game never wrote ${JSON.stringify(text)}`);
+  });
+}
+const outputMark = (page) => page.evaluate(() => globalThis.__mzqOutput.length);
+
+// The console colour (1-15) of the glyph at the first place text shows.
+async function colourOf(page, text) {
+  return page.evaluate((t) => {
+    const buffer = mzqPage.term.buffer.active;
+    for (let y = 0; y < buffer.length; y += 1) {
+      const line = buffer.getLine(y);
+      const at = line.translateToString(false).indexOf(t);
+      if (at < 0) continue;
+      // translateToString puts nothing for the right half of a wide glyph;
+      // walk the cells to find the column of character index at.
+      let chars = 0;
+      for (let x = 0; x < line.length; x += 1) {
+        const cell = line.getCell(x);
+        if (cell.getWidth() === 0) continue;
+        if (chars === at) {
+          if (!cell.isFgPalette()) return -1;
+          const p = cell.getFgColor();  // ANSI order: black red green yellow blue magenta cyan white
+          const rgb = ((p & 1) ? 4 : 0) | ((p & 2) ? 2 : 0) | ((p & 4) ? 1 : 0);
+          return rgb | (p >= 8 ? 8 : 0);
+        }
+        chars += cell.getChars().length || 1;
+      }
+    }
+    return 0;
+  }, text);
+}
+
+// The player's cell in a maze: the row below the top wall row and the
+// column of "我" (two screen columns per cell).
+async function playerAt(page) {
+  return page.evaluate(() => {
+    const buffer = mzqPage.term.buffer.active;
+    let top = -1;
+    for (let y = 0; y < buffer.length; y += 1) {
+      const line = buffer.getLine(y);
+      const text = line.translateToString(true);
+      if (top < 0 && text.startsWith('墙墙')) top = y;
+      const at = text.indexOf('我');
+      if (top < 0 || at < 0) continue;
+      for (let x = 0; x < line.length; x += 1) {
+        if (line.getCell(x).getChars() === '我') return [y - top, x / 2];
+      }
+    }
+    return null;
+  });
+}
+
+async function waitPlayer(page, cell) {
+  const end = Date.now() + timeoutMs;
+  let at;
+  while (JSON.stringify(at = await playerAt(page)) !== JSON.stringify(cell)) {
+    if (Date.now() > end) throw new Error(`the player stands at ${JSON.stringify(at)}, not ${JSON.stringify(cell)}`);
+    await page.waitForTimeout(20);
+  }
+}
+
+async function press(page, keys) {
+  for (const key of keys) await page.keyboard.press(key.length === 1 ? key.toLowerCase() : key);
+}
+
+// Presses one key and waits until text is on the screen.
+async function pressFor(page, key, text) {
+  await press(page, [key]);
+  return waitText(page, text);
+}
+
+// Answers the start-up dialogue: the code, then the network answer.
+async function login(page, code, network) {
+  await waitText(page, '请输入读档码');
+  await page.keyboard.type(code);
+  await page.keyboard.press('Enter');
+  await waitText(page, '是否允许该程序访问您的网络?(0/1)');
+  await page.keyboard.type(String(network));
+  await page.keyboard.press('Enter');
+  return waitText(page, '请选择想要游玩的章节:');
+}
+
+// Opens a level from the main menu; the briefing's title is seen in the
+// output, since --instant replaces it at once.
+// The code the game saved last, as the page shows it; checked against what
+// the game should have saved.
+let savedCode = null;
+async function expectSaved(page, code) {
+  const shown = await page.evaluate(() => mzqPage.savedCode());
+  check(shown === code, `the page shows the saved code ${shown}, not ${code}`);
+  savedCode = code;
+}
+
+async function openLevel(page, levelKey, title) {
+  await pressFor(page, '1', '开始冒险吧!');
+  const mark = await outputMark(page);
+  await press(page, [levelKey]);
+  await waitOutput(page, mark, title);
+}
+
+// ---- The run ----------------------------------------------------------------
+const tls = makeCertificate();
+const news = await newsHost(tls, true);
+const newsNoCors = await newsHost(tls, false);
+const server = await serve(site, 0);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const hostOf = (s) => `https://127.0.0.1:${s.address().port}`;
+mkdirSync(shots, { recursive: true });
+
+const browser = await chromium.launch({
+  executablePath: process.env.MZQ_CHROMIUM ?? '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+    '--disable-component-update', '--no-first-run', '--ignore-certificate-errors'],
+});
+const context = await browser.newContext({ viewport: { width: 1240, height: 720 } });
+await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+await context.addInitScript(recordOutput);
+const page = await context.newPage();
+const pageErrors = [];
+page.on('pageerror', (error) => pageErrors.push(String(error)));
+// The refused news host is meant to fail: the browser's report of it is no error of the page.
+const expectedFailure = (m) => /favicon/.test(m.location().url) || m.text().includes(hostOf(newsNoCors)) ||
+  m.location().url.startsWith(hostOf(newsNoCors));
+page.on('console', (m) => { if (m.type() === 'error' && !expectedFailure(m)) pageErrors.push(m.text()); });
+
+try {
+  await step('the page loads, asks for the save code, and the menu shows the news in colour', async () => {
+    const started = Date.now();
+    await page.goto(`${base}?instant&news-host=${hostOf(news)}`);
+    await waitText(page, '离线登录');
+    figures.firstFrameMs = Math.round(await page.evaluate(() => globalThis.__mzqFirstWrite));
+    figures.loadWallMs = Date.now() - started;
+    // Input-method text arrives as data, and Backspace takes a wide glyph back.
+    await page.keyboard.insertText('中文');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    const typing = await screenText(page);
+    check(!typing.includes('中'), 'Backspace left a wide glyph behind:\n' + typing);
+    const menu = await login(page, 'K00n', 1);
+    check(menu.includes('当前版本:v0.5 最新版本:v1.0+'), 'no news line:\n' + menu);
+    check(await colourOf(page, '新') === 14, '"新" is not bright yellow');
+    check(await colourOf(page, '谜') === 4, '"谜" is not dark red');
+    check(await colourOf(page, '第一章节:矩阵探秘(冒险中)') === 12, 'chapter line is not red');
+    check(await colourOf(page, '最新版本') === 12, 'news is not bright red');
+    await page.screenshot({ path: join(shots, 'main-menu.png') });
+  });
+
+  await step('key to frame: the menu is drawn again right after a key', async () => {
+    const mark = await outputMark(page);
+    await press(page, ['x']);
+    await waitOutput(page, mark, '请选择想要游玩的章节:');
+    figures.keyToFrameMs = Math.round(await page.evaluate(() => globalThis.__mzqLastWrite - globalThis.__mzqLastKey));
+  });
+
+  await step('level 1 on normal: door, moved to (7, 5), S A A A A wins with the kick story', async () => {
+    await openLevel(page, '4', '第一关:初探矩阵');
+    await waitText(page, '按任意键继续游戏');
+    await pressFor(page, 'x', '尝试着使用W,A,S,D控制角色进入大门吧!');
+    // D held moves right; the terminal then loses focus, which forgets D, so
+    // the next S is alone: into the wall below (1, 2), not from (1, 3).
+    await page.keyboard.down('d');
+    await waitPlayer(page, [1, 2]);
+    await page.evaluate(() => { mzqPage.term.blur(); mzqPage.term.focus(); });
+    await press(page, ['S']);
+    await page.keyboard.up('d');
+    await press(page, ['A']);
+    await waitPlayer(page, [1, 1]);
+    // (1,1) -> (4,1) -> (4,6) -> (5,6) -> (5,8) -> (7,8) -> (7,5) -> (8,5) -> (8,1): the door.
+    await press(page, [...'SSSDDDDDSDDSSAAASAAAA']);
+    await waitText(page, '你没有钥匙打不开门');
+    const mark = await outputMark(page);
+    await press(page, [...'SAAAA']);
+    await waitOutput(page, mark, '你一脚向门踹去');
+    await waitText(page, '请选择想要游玩的章节:');
+    await expectSaved(page, 'Ka0n');
+  });
+
+  await step('level 2: D and S held together at (9, 10) in task 3 take the hole', async () => {
+    await openLevel(page, '5', '第二关:千万别手欠!');
+    await waitText(page, '按任意键继续游戏');
+    await pressFor(page, 'x', '任务1:不要向左走!');
+    await press(page, [...'SSSSSSSS']);
+    await waitText(page, '你发现了有几堵墙的颜色不正常');
+    await pressFor(page, 'x', '任务2:不要向右走!');
+    await pressFor(page, 'T', '你输入了/tp指令来到了门前');
+    await pressFor(page, 'x', '任务3:不要进门!');
+    const mark = await outputMark(page);
+    await page.keyboard.down('d');
+    await page.keyboard.down('s');
+    await waitOutput(page, mark, '你发现墙上有一个洞');
+    await page.keyboard.up('d');
+    await page.keyboard.up('s');
+    await waitText(page, '请选择想要游玩的章节:');
+    await expectSaved(page, 'Kb0n');
+  });
+
+  await step('level 3 on normal: the key that opens the door code does not leak into it', async () => {
+    await openLevel(page, '6', '第三关:我的密码!');
+    await waitText(page, '请输入3位密码');
+    await pressFor(page, 'x', '你只有1次机会输入密码');
+    // Onto (1,3), seven D presses open (1,4); then on to the monster at (10,1).
+    await press(page, [...'DD' + 'DDDDDDD' + 'DDDSSAAAASSSDSSSAAS']);
+    await waitText(page, '怪');
+    await press(page, ['A']);
+    await waitText(page, '请输入密码!');
+    await page.keyboard.type('317');
+    await page.keyboard.press('Enter');
+    await waitText(page, '你发现自己身处一个温馨的房间');
+    await pressFor(page, 'x', '请选择想要游玩的章节:');
+    await expectSaved(page, 'Kc0n');
+  });
+
+  await step('the side screens: 9, Ctrl+E with its message box, Ctrl+Z', async () => {
+    await pressFor(page, '9', '成就列表(2)');
+    await pressFor(page, 'x', '请选择想要游玩的章节:');
+    await pressFor(page, 'Control+E', '控制台(第1页)');
+    await pressFor(page, 'A', '该功能暂未实现,敬请期待!');
+    await waitText(page, '敬请期待');
+    await page.screenshot({ path: join(shots, 'message-box.png') });
+    await press(page, ['Enter']);
+    await waitFor(page, 'page 1 without the box', (s) => s.includes('控制台(第1页)') && !s.includes('敬请期待!'));
+    await pressFor(page, 'B', '请选择想要游玩的章节:');
+    const board = await pressFor(page, 'Control+Z', '按任意键返回首页');
+    await page.screenshot({ path: join(shots, 'notice-board.png') });
+    if (existsSync(noticeFile)) {
+      const notice = new TextDecoder('gbk').decode(readFileSync(noticeFile));
+      const glyphs = notice.match(/[\u4e00-\u9fff]{4,}/);
+      check(!glyphs || board.includes(glyphs[0]), `the notice's "${glyphs?.[0]}" is not shown:\n${board}`);
+    }
+    await pressFor(page, 'x', '请选择想要游玩的章节:');
+  });
+
+  await step('key 0 saves, and the page shows the saved code', async () => {
+    const mark = await outputMark(page);
+    await press(page, ['0']);
+    await waitOutput(page, mark, './file/userdata.txt修改已生效:' + savedCode);
+    const shown = await page.textContent('#saved-code');
+    check(shown === savedCode, `the page shows ${shown}`);
+    await waitText(page, '请选择想要游玩的章节:');
+  });
+
+  await step('after a reload the saved code is offered and logs in; a refused news host shows no news', async () => {
+    await page.goto(`${base}?instant&news-host=${hostOf(newsNoCors)}`);
+    await waitText(page, '请输入读档码');
+    check(await page.textContent('#saved-code') === savedCode, 'the saved code is not offered');
+    await page.click('#copy-code');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    check(copied === savedCode, `the copy button copied ${JSON.stringify(copied)}`);
+    await page.click('#type-code');
+    await page.keyboard.press('Enter');
+    await waitText(page, '是否允许该程序访问您的网络?(0/1)');
+    await page.keyboard.type('1');
+    await page.keyboard.press('Enter');
+    const menu = await waitText(page, '请选择想要游玩的章节:');
+    check(!menu.includes('最新版本'), 'news shown although the host refused this page');
+    const list = await pressFor(page, '1', '开始冒险吧!');
+    const cleared = ['第一关:初探矩阵(已通关)', '第二关:千万别手欠!(已通关)', '第三关:我的密码!(已通关)'];
+    const progress = 'Kabc'.indexOf(savedCode[1]);
+    check(list.includes(cleared[progress - 1]), `progress ${progress} was not restored:\n` + list);
+    await pressFor(page, 'B', '请选择想要游玩的章节:');
+  });
+
+  await step('level 5 from a typed code: the dark maze', async () => {
+    await page.goto(`${base}?instant`);
+    await login(page, 'Kd0n', 0);
+    await openLevel(page, '8', '第五关:天黑请闭眼');
+    await waitText(page, '按任意键继续游戏');
+    await press(page, ['x']);
+    await waitFor(page, 'the maze', (s) => s.includes('我'));
+    await page.screenshot({ path: join(shots, 'level-5.png') });
+  });
+
+  await step('a code with a bad progress letter ends the game; a key starts it again', async () => {
+    await page.goto(`${base}?instant`);
+    await waitText(page, '请输入读档码');
+    await page.keyboard.type('K?0n');
+    await page.keyboard.press('Enter');
+    await waitText(page, '读入存档码错误,代码:0x01');
+    await waitText(page, '游戏已结束');
+    await Promise.all([page.waitForEvent('load'), press(page, ['x'])]);
+    await waitText(page, '请输入读档码');
+  });
+
+  await step('no script errors on the page', async () => {
+    check(pageErrors.length === 0, pageErrors.join('\n'));
+  });
+} finally {
+  await browser.close();
+  server.close();
+  news.close();
+  newsNoCors.close();
+}
+
+console.log(`figures: ${JSON.stringify(figures)}; screenshots in ${shots}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
