@@ -26,7 +26,7 @@ outcome run_level(const level_win& w) {
     cs[1] = w.level - 1;
     c[difficulty] = w.difficulty;
     c[hide_story] = 0;
-    scripted_backend con(std::string(1, static_cast<char>('0' + w.level + 3)) + w.keys);
+    scripted_backend con(std::string(1, static_cast<char>('0' + w.level + 3)) + script_of(w));
     con.record_frames(false);
     set_backend(&con);
     bool ran_out = false;

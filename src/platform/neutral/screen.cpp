@@ -6,6 +6,7 @@
 namespace mzq {
 
 int glyph_width(char32_t cp) {
+    if (cp < 0x1100) return 1;  // ASCII and the rest below the first wide range
     struct range {
         char32_t lo, hi;
     };
@@ -23,8 +24,11 @@ int glyph_width(char32_t cp) {
 std::size_t utf8_decode(std::string_view text, char32_t& cp) {
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = b(0);
-    std::size_t n = lead < 0x80 ? 1 : lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3
-                                    : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
+    std::size_t n = lead < 0x80                    ? 1
+                    : lead >= 0xf0 && lead <= 0xf4 ? 4
+                    : lead >= 0xe0                 ? 3
+                    : lead >= 0xc2 && lead < 0xe0  ? 2
+                                                   : 0;
     if (n == 0 || n > text.size()) {
         cp = 0xfffd;
         return 1;
