@@ -486,29 +486,30 @@ struct idle_figures {
     long long wakeups = 0;
 };
 
-// All three programs wait for a key in the same window: the game at its
-// main menu, the references at their first frame.
-void measure_idle(int seconds, idle_figures& game, idle_figures& floor, idle_figures& naive) {
+// Four waits in the same window: the game at its main menu (a key) and at
+// its login prompt (a line), the references at their first frame (a key).
+// idle[0..3]: game at the menu, floor, naive, game at the prompt.
+void measure_idle(int seconds, idle_figures (&idle)[4]) {
     const level_run lv{1, 10, 10};
     pty_session g(the_game.argv(lv, true), true), f(the_floor.argv(lv, true), true),
-        n(the_naive.argv(lv, true), true);
+        n(the_naive.argv(lv, true), true), line(the_game.argv(lv, true), true);
     log_in(g, the_game, code_for_level(1));
     log_in(f, the_floor, "0an");
     log_in(n, the_naive, "0an");
-    pty_session* sessions[] = {&g, &f, &n};
+    line.wait_for("\n", line.wait_for(login_text, 0));
+    pty_session* sessions[] = {&g, &f, &n, &line};
     for (pty_session* s : sessions) s->drain(200);  // each is blocked in its wait by now
-    idle_figures* figures[] = {&game, &floor, &naive};
-    cpu_use before[3];
-    for (int i = 0; i < 3; ++i) before[i] = cpu_of(sessions[i]->pid());
+    cpu_use before[4];
+    for (int i = 0; i < 4; ++i) before[i] = cpu_of(sessions[i]->pid());
     nanos end = now_ns() + static_cast<nanos>(seconds) * 1000000000;
     while (now_ns() < end) ::usleep(100000);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         cpu_use after = cpu_of(sessions[i]->pid());
-        figures[i]->cpu_ms = static_cast<double>(after.cpu_ns - before[i].cpu_ns) / 1e6;
-        figures[i]->wakeups = after.switches - before[i].switches;
+        idle[i].cpu_ms = static_cast<double>(after.cpu_ns - before[i].cpu_ns) / 1e6;
+        idle[i].wakeups = after.switches - before[i].switches;
         std::size_t quiet = sessions[i]->size();
         sessions[i]->drain(1);
-        if (sessions[i]->size() != quiet) fail("output while waiting for a key");
+        if (sessions[i]->size() != quiet) fail("output while waiting for input");
     }
 }
 
@@ -604,10 +605,11 @@ long gbk_length(std::string_view utf8) {
 struct pacing_figures {
     long bytes = 0;
     double expected_s = 0, elapsed_s = 0, slow_elapsed_s = 0;
+    double briefing_s = 0;  // the briefing's wait(3), from its frame to the story's first glyph
 };
 
 // The story typed through the pty in real time: from its first glyph's
-// arrival to the prompt's.
+// arrival to the prompt's; and the briefing's three seconds before it.
 void pace_story(const std::string& story, pacing_figures& f) {
     const level_run lv{1, 10, 10};
     pty_session s(the_game.argv(lv, false), true);
@@ -622,6 +624,7 @@ void pace_story(const std::string& story, pacing_figures& f) {
     std::size_t first_at = s.wait_for(story.substr(0, first_len), at, 10) - 1;
     std::size_t prompt_at = s.wait_for("按任意键继续游戏", first_at, 30) - 1;
     f.elapsed_s = static_cast<double>(s.arrival(prompt_at) - s.arrival(first_at)) / 1e9;
+    f.briefing_s = static_cast<double>(s.arrival(first_at) - s.arrival(at - 1)) / 1e9;
 }
 
 // A console whose every flush takes slow_ms of real time (a slow terminal);
@@ -736,14 +739,17 @@ void moves_part() {
 
 void idle_part() {
     std::fprintf(stderr, "idle: %d s\n", set.idle_seconds);
-    idle_figures idle[3];
-    measure_idle(set.idle_seconds, idle[0], idle[1], idle[2]);
+    idle_figures idle[4];
+    measure_idle(set.idle_seconds, idle);
     auto cell = [](const idle_figures& f) {
         return fmt("%.3f", f.cpu_ms) + " (" + std::to_string(f.wakeups) + ")";
     };
-    row("CPU while waiting for a key, " + std::to_string(set.idle_seconds) + " s, ms (wake-ups)",
-        cell(idle[0]), cell(idle[1]), cell(idle[2]), "0",
-        met(idle[0].cpu_ms < 0.5 && idle[0].wakeups == 0));
+    auto none = [](const idle_figures& f) { return f.cpu_ms < 0.5 && f.wakeups == 0; };
+    std::string span = std::to_string(set.idle_seconds) + " s";
+    row("CPU while waiting for a key (main menu), " + span + ", ms (wake-ups)", cell(idle[0]),
+        cell(idle[1]), cell(idle[2]), "0", met(none(idle[0])));
+    row("CPU while waiting for a line (login prompt), " + span + ", ms (wake-ups)", cell(idle[3]),
+        "", "", "0", met(none(idle[3])));
 }
 
 void startup_part() {
@@ -780,6 +786,9 @@ void pacing_part() {
         fmt("%.3f", pace.elapsed_s), "", "",
         "n × 30 ms = " + fmt("%.2f", pace.expected_s) + " ± 1 % (" + fmt("%+.2f", err) + " %)",
         met(std::abs(err) <= 1));
+    double wait_err = (pace.briefing_s / 3 - 1) * 100;
+    row("wait(3) of the level briefing, s", fmt("%.3f", pace.briefing_s), "", "",
+        "3.00 ± 1 % (" + fmt("%+.2f", wait_err) + " %)", met(std::abs(wait_err) <= 1));
     double slow_err = (pace.slow_elapsed_s / pace.expected_s - 1) * 100;
     row("the same story, each write taking " + std::to_string(set.slow_write_ms) + " ms, s",
         fmt("%.3f", pace.slow_elapsed_s), "", "", "± 1 % (" + fmt("%+.2f", slow_err) + " %)",
