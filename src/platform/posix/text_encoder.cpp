@@ -3,7 +3,6 @@
 
 #include <langinfo.h>
 
-#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -15,7 +14,7 @@ namespace mzq::posix {
 bool known_plain_locale(std::string_view name) {
     if (name.empty() || name == "C" || name == "POSIX") return true;
     std::string lower;
-    for (char ch : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char ch : name) lower += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
     return lower.find(".utf-8") != std::string::npos || lower.find(".utf8") != std::string::npos;
 }
 
