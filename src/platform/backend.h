@@ -19,7 +19,7 @@ struct input_closed {};
 struct interrupted {};
 
 class backend {
-public:
+  public:
     virtual ~backend() = default;
 
     // Text in UTF-8; "\n" is a line break. Nothing need reach the screen before

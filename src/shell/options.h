@@ -12,7 +12,7 @@ struct options {
     std::string news_host;  // --news-host URL; empty: environment, then build default
     bool help = false;
     bool version = false;
-    std::string error;      // non-empty: a bad command line (status 2)
+    std::string error;  // non-empty: a bad command line (status 2)
 };
 
 options parse_options(const std::vector<std::string>& args);

@@ -19,7 +19,7 @@
 namespace mzq::test {
 
 class game_test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reset_state();
         set_instant(false);
@@ -71,12 +71,11 @@ protected:
     }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     // Unique per test process, so parallel ctest runs never share a folder.
     static long long process_tag() {
-        static const long long tag =
-            std::chrono::steady_clock::now().time_since_epoch().count() ^
-            reinterpret_cast<std::intptr_t>(&tag);
+        static const long long tag = std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                     reinterpret_cast<std::intptr_t>(&tag);
         return tag < 0 ? -tag : tag;
     }
     static int& counter() {

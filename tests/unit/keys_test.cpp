@@ -1,10 +1,11 @@
 // Key decoding and the held-key rule.
+#include "platform/neutral/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/neutral/keys.h"
 #include "platform/neutral/scripted.h"
 
 namespace mzq {
@@ -161,8 +162,8 @@ TEST(HeldKeys, PressesBehindJoinUntilARelease) {
 // Ctrl byte counts Ctrl as down for its turn only.
 TEST(HeldKeys, ModifiersAndCtrlBytes) {
     key_state ks;
-    std::string script = "\x1b[57442;5u" + press('E', true) + release('E') + "\x1b[57442;1:3u" +
-                         "\x05" + "e";
+    std::string script =
+        "\x1b[57442;5u" + press('E', true) + release('E') + "\x1b[57442;1:3u" + "\x05" + "e";
     ASSERT_TRUE(pause_on(ks, script));
     EXPECT_TRUE(ks.down(vk_control));
     EXPECT_TRUE(ks.down('E'));

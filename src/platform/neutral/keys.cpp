@@ -13,10 +13,17 @@ constexpr char esc = 0x1b;
 // Kitty keyboard protocol key numbers for the modifier keys.
 int kitty_modifier_vk(long code) {
     switch (code) {
-        case 57441: case 57447: return vk_shift;
-        case 57442: case 57448: return vk_control;
-        case 57443: case 57449: return vk_alt;
-        default: return -1;
+        case 57441:
+        case 57447:
+            return vk_shift;
+        case 57442:
+        case 57448:
+            return vk_control;
+        case 57443:
+        case 57449:
+            return vk_alt;
+        default:
+            return -1;
     }
 }
 
@@ -31,11 +38,16 @@ int vk_of_char(long ch) {
 // Arrow keys count as W, A, S, D.
 int vk_of_arrow(char final) {
     switch (final) {
-        case 'A': return 'W';
-        case 'B': return 'S';
-        case 'C': return 'D';
-        case 'D': return 'A';
-        default: return 0;
+        case 'A':
+            return 'W';
+        case 'B':
+            return 'S';
+        case 'C':
+            return 'D';
+        case 'D':
+            return 'A';
+        default:
+            return 0;
     }
 }
 
@@ -228,7 +240,9 @@ void take_answers(std::string& bytes, query_answers& got, bool drop_keys) {
     }
 }
 
-bool key_state::is_modifier(int vk) { return vk == vk_shift || vk == vk_control || vk == vk_alt; }
+bool key_state::is_modifier(int vk) {
+    return vk == vk_shift || vk == vk_control || vk == vk_alt;
+}
 
 void key_state::begin_pause() {
     held_ &= ~tapped_;

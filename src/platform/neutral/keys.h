@@ -48,7 +48,7 @@ void take_answers(std::string& bytes, query_answers& got, bool drop_keys);
 // takes the presses that stand right behind it with no release in between.
 // A modifier pressed alone joins the held set without ending the pause.
 class key_state {
-public:
+  public:
     void push(const key_event& ev) { queue_.push_back(ev); }
     // Decodes events from the front of bytes into the queue: every press and
     // release that stands there, or a single tap when the queue is empty (so
@@ -66,7 +66,7 @@ public:
     // Forgets every held key and queued event (after line input, on focus loss).
     void clear();
 
-private:
+  private:
     static bool is_modifier(int vk);
     void apply(const key_event& ev);
 

@@ -11,7 +11,7 @@
 namespace mzq {
 
 class line_input {
-public:
+  public:
     // next_line returns the next line without its line end, or nullopt at the
     // end of input.
     explicit line_input(std::function<std::optional<std::string>()> next_line)
@@ -25,7 +25,7 @@ public:
     void drop_line() { pending_.clear(); }
     bool has_pending() const { return !pending_.empty(); }
 
-private:
+  private:
     // Skips whitespace, pulling lines as needed; throws at end of input.
     void skip_space();
 

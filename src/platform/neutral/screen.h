@@ -28,7 +28,7 @@ struct cell {
 };
 
 class screen {
-public:
+  public:
     screen(int rows, int cols);
 
     void clear();
@@ -60,7 +60,7 @@ public:
 
     bool operator==(const screen& o) const { return cells_ == o.cells_; }
 
-private:
+  private:
     std::size_t index(int row, int col) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
                static_cast<std::size_t>(col);

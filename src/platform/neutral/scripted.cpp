@@ -18,7 +18,9 @@ std::string press(char key, bool ctrl) {
     return out + "u";
 }
 
-std::string release(char key) { return "\x1b[" + std::to_string(kitty_code(key)) + ";1:3u"; }
+std::string release(char key) {
+    return "\x1b[" + std::to_string(kitty_code(key)) + ";1:3u";
+}
 
 std::string chord(std::string_view keys) {
     std::string out;

@@ -26,7 +26,7 @@ std::string release(char key);
 std::string chord(std::string_view keys);
 
 class scripted_backend : public backend {
-public:
+  public:
     explicit scripted_backend(std::string script = {}, int rows = 100, int cols = 120);
 
     void feed(std::string_view bytes) { script_ += bytes; }
@@ -57,7 +57,7 @@ public:
     void drop_line() override { input_.drop_line(); }
     void message_box(std::string_view text, std::string_view caption) override;
 
-private:
+  private:
     void snapshot();
     bool fill(std::string& buf);
 

@@ -43,8 +43,10 @@ void stream_input::pause() {
     keys_.begin_pause();
     while (!keys_.step()) {
         switch (keys_.feed(buf_, ended_)) {
-            case key_state::fed::interrupt: throw interrupted{};
-            case key_state::fed::progress: break;
+            case key_state::fed::interrupt:
+                throw interrupted{};
+            case key_state::fed::progress:
+                break;
             case key_state::fed::need_more:
                 if (!more() && buf_.empty()) throw input_closed{};
                 break;

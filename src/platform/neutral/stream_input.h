@@ -13,7 +13,7 @@
 namespace mzq {
 
 class stream_input {
-public:
+  public:
     // fill appends more bytes to its argument and returns false at the end of
     // input; it may block. echo, if set, is shown each line that a read takes.
     explicit stream_input(std::function<bool(std::string&)> fill,
@@ -28,7 +28,7 @@ public:
     std::optional<long long> read_int() { return lines_.integer(); }
     void drop_line() { lines_.drop_line(); }
 
-private:
+  private:
     bool more();
     std::optional<std::string> next_line();
 

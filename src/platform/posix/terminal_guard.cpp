@@ -118,7 +118,9 @@ void restore_terminal() noexcept {
         if (g_kitty) put("\x1b[<u");  // pop while still on the alternate screen
         g_kitty = 0;
         put("\x1b[?2026l\x1b[0m\x1b[?25h");
-        if (g_alt) put("\x1b[?1049l");
+        // Leaving the alternate screen restores the pen saved on entering it
+        // (as DECRC does): reset it again so the shell gets default colours.
+        if (g_alt) put("\x1b[?1049l\x1b[0m");
         g_alt = 0;
     }
     if (g_raw && g_have_mode) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);

@@ -1,0 +1,171 @@
+// Every way out of the game on a real terminal: the two start-up errors,
+// Ctrl+C in the middle of a typewriter story, SIGTERM, a hung-up terminal and
+// a terminal whose owner is killed. Each leaves the terminal as it was found.
+#include <gtest/gtest.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "game_steps.h"
+
+namespace mzq::e2e {
+namespace {
+
+using std::chrono::steady_clock;
+
+class exits : public ::testing::TestWithParam<terminal_kind> {};
+
+// A bad progress character is error 0x01: status 1, the message stays on
+// the main screen, the terminal is restored.
+TEST_P(exits, error_0x01_ends_with_1_on_the_main_screen) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.type_line("Kz0n\r"));
+    exit_status st = s.wait_exit();
+    EXPECT_TRUE(exited_with(s, st, 1));
+    EXPECT_TRUE(s.wait_for("读入存档码错误,代码:0x01"));
+    EXPECT_TRUE(s.wait_for("Kz0n"));  // the typing was echoed and stays
+    EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << "entered the alternate screen";
+    EXPECT_TRUE(terminal_restored(s));
+}
+
+// A network answer other than 0 or 1 is error 0x11: status 255 (-1).
+TEST_P(exits, error_0x11_ends_with_255_on_the_main_screen) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.type_line("K00n 2\r"));
+    exit_status st = s.wait_exit();
+    EXPECT_TRUE(exited_with(s, st, 255));
+    EXPECT_TRUE(s.wait_for("读入数据错误,代码:0x11"));
+    EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << "entered the alternate screen";
+    EXPECT_TRUE(terminal_restored(s));
+}
+
+// Ctrl+C while the start-up dialogue reads the save code ends the game by
+// SIGINT, with the terminal as it was.
+TEST_P(exits, ctrl_c_at_the_login_prompt) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.type_line("K0"));
+    s.ctrl('c');
+    exit_status st = s.wait_exit();
+    EXPECT_TRUE(killed_by(s, st, SIGINT));
+    EXPECT_TRUE(terminal_restored(s));
+}
+
+// Ctrl+C while level 1's intro is being typed (real delays) ends the game
+// at once with SIGINT, without waiting for the story to finish.
+TEST_P(exits, ctrl_c_during_a_story_ends_at_once) {
+    pty_session s(session(GetParam(), {}));
+    ASSERT_TRUE(log_in(s, "K00n 0\r"));
+    ASSERT_TRUE(start_level(s, '4'));
+    ASSERT_TRUE(s.wait_for("你重重摔落在地上", milliseconds(8000)));  // after the 3 s briefing
+    auto sent = steady_clock::now();
+    s.ctrl('c');
+    exit_status st = s.wait_exit(milliseconds(3000));
+    auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - sent);
+    EXPECT_TRUE(killed_by(s, st, SIGINT));
+    // The story still has seconds to go; the bound is loose so that a loaded
+    // machine cannot fail it (the latency itself is measured, not asserted).
+    EXPECT_LT(took.count(), 1000) << "Ctrl+C took effect only after " << took.count() << " ms";
+    RecordProperty("ctrl_c_ms", static_cast<int>(took.count()));
+    EXPECT_EQ(s.printed().find("按任意键继续游戏"), std::string::npos)
+        << "the story ran to its end";
+    EXPECT_TRUE(terminal_restored(s));
+}
+
+// SIGTERM, or SIGHUP sent while the terminal is still there, ends the game
+// by that signal with the terminal restored.
+TEST_P(exits, termination_signals_restore_the_terminal) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        pty_session s(session(GetParam()));
+        ASSERT_TRUE(log_in(s));
+        s.kill(sig);
+        exit_status st = s.wait_exit();
+        EXPECT_TRUE(killed_by(s, st, sig));
+        EXPECT_TRUE(terminal_restored(s));
+    }
+}
+
+// Whether the hangup's SIGHUP or the failed read ends the game first, it
+// ends: by SIGHUP or with status 0.
+::testing::AssertionResult ended_by_hangup(const pty_session& s, const exit_status& st) {
+    if (st.ended && (st.signal == SIGHUP || (!st.signal && st.code == 0)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "expected SIGHUP or status 0 after the hangup, got " << st.str() << "\n"
+           << s.dump();
+}
+
+// A hung-up terminal (the master closed) ends the game instead of leaving it
+// spinning on failed reads.
+TEST_P(exits, hangup_ends_the_game) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(log_in(s));
+    s.close_master();
+    exit_status st = s.wait_exit();
+    EXPECT_TRUE(ended_by_hangup(s, st));
+}
+
+INSTANTIATE_TEST_SUITE_P(terminals, exits,
+                         ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
+                         kind_param_name());
+
+#if defined(__linux__)  // the subreaper that adopts the orphan is Linux's
+// The terminal's owner (here a forked copy of this test that plays the
+// terminal) is killed while the game shows its menu: the game, handed to
+// this process as a subreaper, must end by itself.
+TEST(exits_orphaned, killed_terminal_owner_ends_the_game) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct owner_report {
+        pid_t game = -1;
+        char dir[512] = {};
+    } rep;
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t owner = ::fork();
+    ASSERT_GE(owner, 0);
+    if (owner == 0) {
+        ::close(report[0]);
+        {
+            pty_session s(session(terminal_kind::plain));
+            if (log_in(s)) rep.game = s.pid();
+            std::snprintf(rep.dir, sizeof rep.dir, "%s", s.dir().c_str());
+            (void)!::write(report[1], &rep, sizeof rep);
+            if (rep.game > 0)
+                for (;;) ::pause();  // hold the terminal until killed
+        }
+        ::_exit(1);
+    }
+    ::close(report[1]);
+    ASSERT_EQ(::read(report[0], &rep, sizeof rep), static_cast<ssize_t>(sizeof rep));
+    ::close(report[0]);
+    ASSERT_GT(rep.game, 0) << "the owner could not log in";
+    ::kill(owner, SIGKILL);
+    ::waitpid(owner, nullptr, 0);
+
+    auto end = steady_clock::now() + default_deadline;
+    int status = 0;
+    pid_t r = 0;
+    while ((r = ::waitpid(rep.game, &status, WNOHANG)) == 0 && steady_clock::now() < end)
+        ::usleep(5000);
+    if (r != rep.game) ::kill(rep.game, SIGKILL), ::waitpid(rep.game, nullptr, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(rep.dir, ec);
+    ASSERT_EQ(r, rep.game) << "the game still runs after its terminal's owner died";
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "status " << status;
+}
+#endif
+
+}  // namespace
+}  // namespace mzq::e2e

@@ -1,0 +1,207 @@
+// The end-to-end harness: runs the real mzq binary on a pseudo-terminal in a
+// fresh working folder and plays the terminal for it. The child's output goes
+// into libvterm, whose screen the tests read (text, colours, cursor, alternate
+// screen); queries are answered as a terminal would, either as a plain
+// terminal (libvterm's own DA1 reply) or as a kitty-keyboard-protocol terminal
+// that also answers "CSI ? u" and keeps the flag stacks of both screens. Keys
+// are sent as that terminal would encode them under the flags in force, so a
+// chord is a real press-press-release-release in kitty mode.
+//
+// Nothing here sleeps for a fixed time: every wait polls the pty until the
+// screen (or the child) reaches the expected state or a deadline passes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace mzq::e2e {
+
+using std::chrono::milliseconds;
+constexpr milliseconds default_deadline{5000};
+
+// How the emulated terminal treats the kitty keyboard protocol.
+enum class terminal_kind {
+    plain,  // ignores "CSI ? u" and flag pushes (libvterm, xterm, VTE ...)
+    kitty,  // answers the query, keeps flag stacks, sends press/release events
+};
+
+struct spawn_options {
+    std::string program = MZQ_BINARY;  // another program only for the harness's own tests
+    std::vector<std::string> args{"--instant"};
+    terminal_kind kind = terminal_kind::plain;
+    int rows = 30;
+    int cols = 100;
+    bool seed_strings = false;     // copy assets/strings/ into the working folder
+    bool capture_stderr = false;   // stderr to a pipe (stderr_text()) instead of the tty
+    std::vector<std::string> env;  // extra "NAME=value" settings for the child
+};
+
+// How the child ended.
+struct exit_status {
+    bool ended = false;  // false: still running at the deadline
+    int code = -1;       // exit code when it exited
+    int signal = 0;      // the signal that killed it, else 0
+    std::string str() const;
+};
+
+// Keys are given as characters: a lower-case letter or a digit is that key,
+// an upper-case letter is the key with Shift; '\r' is Enter, '\x7f'
+// Backspace, '\x1b' Escape.
+class pty_session {
+  public:
+    explicit pty_session(spawn_options opt = {});
+    ~pty_session();
+    pty_session(const pty_session&) = delete;
+    pty_session& operator=(const pty_session&) = delete;
+
+    // --- waiting -------------------------------------------------------
+    // Polls the pty until the screen holds text (rows joined by '\n') or
+    // the deadline passes; on failure the message carries the screen.
+    ::testing::AssertionResult wait_for(std::string_view text,
+                                        milliseconds deadline = default_deadline);
+    // Polls until pred() holds; what names the awaited state for the message.
+    ::testing::AssertionResult wait_until(const std::function<bool()>& pred, std::string_view what,
+                                          milliseconds deadline = default_deadline);
+    // Reads whatever the child has written by now, without waiting.
+    void pump() { drain(milliseconds(0)); }
+    // Waits for the child to end (reading its output meanwhile).
+    exit_status wait_exit(milliseconds deadline = default_deadline);
+
+    // --- the screen ------------------------------------------------------
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // Row r's text (0-based), a wide glyph once, trailing blanks dropped.
+    std::string row_text(int r) const;
+    std::string screen_text() const;
+    // The first cell (row, column) where text starts, searching from row
+    // from_row down; {-1, -1} when it is nowhere.
+    std::pair<int, int> find(std::string_view text, int from_row = 0) const;
+    // Foreground colour of a cell as an ANSI index 0-15, -1 for the default.
+    int color_at(int row, int col) const;
+    // Background colour index, -1 for the default background.
+    int bg_at(int row, int col) const;
+    bool cursor_visible() const { return cursor_visible_; }
+    bool alt_screen() const { return alt_screen_; }
+    // The pen that later text would get: default colours and no attributes.
+    bool pen_is_default() const;
+    // The screen and the last bytes received, for failure messages.
+    std::string dump() const;
+
+    // --- the terminal's state kept for the kitty protocol -----------------
+    // Current keyboard flags of the screen in use (always 0 in plain mode).
+    int kitty_flags() const;
+    // Pushes minus pops per screen; negative when the child popped more
+    // than it pushed (it would have eaten the shell's entries).
+    int kitty_depth(bool alternate) const { return kitty_[alternate].depth; }
+    int kitty_pushes() const { return kitty_pushes_; }
+    // Everything the child wrote, raw.
+    const std::string& output() const { return log_; }
+    // Everything the child wrote with escape sequences and control bytes
+    // (but line feeds) left out: the text of screens that came and went.
+    std::string printed() const;
+    std::string stderr_text();
+
+    // --- keys ------------------------------------------------------------
+    // Bytes as they are, straight to the master (as if pasted).
+    void send(std::string_view bytes);
+    void press(char key, bool ctrl = false);
+    void release(char key, bool ctrl = false);
+    void tap(char key) {
+        press(key);
+        release(key);
+    }
+    // Taps each key in turn ("sddssd"): one turn per key.
+    void keys(std::string_view keys) {
+        for (char k : keys) tap(k);
+    }
+    // An arrow key, 'A' up, 'B' down, 'C' right, 'D' left: "CSI A" and so
+    // on, with a release event "CSI 1;1:3 A" under flag 2.
+    void arrow(char dir);
+    // Ctrl+key: in kitty mode Ctrl goes down first and up last, as typed.
+    void ctrl(char key);
+    // Presses every key, then releases them in the same order, all in one
+    // write: keys that went down at the same moment.
+    void chord(std::string_view keys);
+    // Waits until the child reads a line (cooked mode, kitty flags popped),
+    // then types the text ("137\r").
+    ::testing::AssertionResult type_line(std::string_view text,
+                                         milliseconds deadline = default_deadline);
+
+    // --- the process -------------------------------------------------------
+    pid_t pid() const { return pid_; }
+    void kill(int sig);
+    // Resizes the window, as a user dragging it would: the terminal and
+    // libvterm take the new size and the child gets SIGWINCH.
+    void resize(int rows, int cols);
+    // Hangs the terminal up: the child gets SIGHUP and reads fail.
+    void close_master();
+    // The slave's modes before the child started and now.
+    const termios& termios_before() const { return before_; }
+    termios termios_now() const;
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    struct kitty_stack {
+        std::vector<int> saved;  // flags below the current ones
+        int flags = 0;
+        int depth = 0;
+    };
+
+    void spawn(const spawn_options& opt);
+    // Reads from the master until it has been quiet for quiet, or an
+    // error; returns true if anything arrived.
+    bool drain(milliseconds quiet);
+    void feed(std::string_view bytes);
+    void feed_terminal(std::string_view bytes);
+    void kitty_control(char leader, std::string_view params);
+    // The bytes of one key event (1 press, 3 release) under the flags in force.
+    std::string key_event(char key, bool ctrl, int event) const;
+    void flush_replies();
+    bool reap();
+
+    friend struct vterm_hooks;
+
+    int rows_, cols_;
+    terminal_kind kind_;
+    std::filesystem::path dir_;
+    int master_ = -1;
+    int slave_ = -1;
+    int err_pipe_ = -1;
+    std::string err_text_;
+    pid_t pid_ = -1;
+    exit_status status_;
+    termios before_{};
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool cursor_visible_ = true;
+    bool alt_screen_ = false;
+    std::string held_back_;  // start of a kitty sequence split across reads
+    std::string replies_;    // answers to queries, written after each feed
+    std::string log_;
+    kitty_stack kitty_[2];  // main, alternate
+    int kitty_pushes_ = 0;
+};
+
+// The terminal is as the child found it: modes, cursor, colours, keyboard
+// flags, main screen; and the closing bytes came in the right order.
+::testing::AssertionResult terminal_restored(const pty_session& s);
+
+// Status helpers that print the screen when they fail.
+::testing::AssertionResult exited_with(const pty_session& s, const exit_status& st, int code);
+::testing::AssertionResult killed_by(const pty_session& s, const exit_status& st, int sig);
+
+// Bytes made visible for messages: ESC as \e, control bytes as \xNN.
+std::string escaped(std::string_view bytes);
+
+}  // namespace mzq::e2e
