@@ -222,12 +222,27 @@ class pty_session {
 
 // ---------------------------------------------------------------- programs
 
+// The folder that holds every working folder of this run; removed at exit
+// (kept on the heap, so that it outlives the static objects at exit).
+const fs::path& run_folder() {
+    static const fs::path* dir = [] {
+        auto* d =
+            new fs::path(fs::temp_directory_path() / ("mzq-bench-" + std::to_string(::getpid())));
+        fs::remove_all(*d);
+        fs::create_directories(*d);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(run_folder(), ec);
+        });
+        return d;
+    }();
+    return *dir;
+}
+
 // A fresh working folder for the game, seeded from the shipped assets.
 std::string fresh_game_dir() {
     static int n = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("mzq-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::remove_all(dir);
+    fs::path dir = run_folder() / std::to_string(n++);
     fs::create_directories(dir);
     fs::copy(MZQ_ASSETS, dir, fs::copy_options::recursive);
     return dir.string();
