@@ -12,8 +12,13 @@
 // The harness plays a plain terminal: it answers the DA1 query (as every
 // terminal does) and not the kitty one. A frame has settled when its end
 // marker arrived: the game and the floor end every frame with the end of
-// synchronized output, the naive redraw with a colour reset.
-#include <fcntl.h>
+// synchronized output, the naive redraw with a colour reset. Anything that
+// does not behave (a frame that never settles, output while waiting, a
+// move that draws no player) stops the run with an error.
+//
+// Options (each takes a value): --levels 1,5  --moves 200  --idle 10
+// --startups 60  --parts moves,idle,startup,pacing  --realtime 1
+// --game PATH (another build of the game).
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
@@ -27,10 +32,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -59,7 +62,7 @@ struct settings {
     int moves = 200;             // timed single-step moves per level and program
     int traced_moves = 40;       // moves in the strace pass
     int idle_seconds = 10;       // the idle window at a menu
-    int startups = 30;           // start-up samples per program
+    int startups = 60;           // start-up samples per program
     int slow_write_ms = 20;      // the slow terminal of the pacing check
     std::string levels = "1,5";  // the levels whose moves are measured
     bool realtime = true;        // run everything under SCHED_FIFO where allowed
@@ -257,23 +260,20 @@ struct level_run {
 struct program {
     const char* name;
     bool game;
+    const char* binary;     // the references'; the game's is set.game
+    const char* frame_end;  // the bytes that end each of its frames
+
     std::vector<std::string> argv(const level_run& lv, bool instant) const {
-        if (game) {
-            std::vector<std::string> a = {set.game, "-C", fresh_game_dir()};
-            if (instant) a.push_back("--instant");
-            return a;
-        }
-        return {name == std::string("floor") ? FLOOR_BIN : NAIVE_BIN, std::to_string(lv.rows),
-                std::to_string(lv.cols)};
-    }
-    const char* frame_end() const {
-        return game || name == std::string("floor") ? sync_end : naive_end;
+        if (!game) return {binary, std::to_string(lv.rows), std::to_string(lv.cols)};
+        std::vector<std::string> a = {set.game, "-C", fresh_game_dir()};
+        if (instant) a.push_back("--instant");
+        return a;
     }
 };
 
-const program the_game{"mzq", true};
-const program the_floor{"floor", false};
-const program the_naive{"naive", false};
+const program the_game{"mzq", true, nullptr, sync_end};
+const program the_floor{"floor", false, FLOOR_BIN, sync_end};
+const program the_naive{"naive", false, NAIVE_BIN, naive_end};
 
 // The save code that opens level n with the levels before it cleared.
 std::string code_for_level(int n) {
@@ -287,7 +287,7 @@ void log_in(pty_session& s, const program& p, const std::string& code) {
     std::size_t at = s.wait_for(login_text, 0);
     s.send(code + " 0\r");
     if (p.game) at = s.wait_for("当前版本", at);
-    s.wait_for(p.frame_end(), at);
+    s.wait_for(p.frame_end, at);
 }
 
 // From the game's main menu into level n and past its story: waits for the
@@ -384,7 +384,7 @@ void timed_move(pty_session& s, const program& p, const level_run& lv, int i, mo
     std::size_t mark = s.size();
     nanos t0 = now_ns();
     s.send(std::string(1, move_key(i)));
-    std::size_t end = s.wait_for(p.frame_end(), mark);
+    std::size_t end = s.wait_for(p.frame_end, mark);
     m.latency_us.push_back(static_cast<double>(s.arrival(end - 1) - t0) / 1000.0);
     m.bytes.push_back(static_cast<double>(end - mark));
     double colors, clears;
@@ -462,9 +462,7 @@ std::vector<traced_call> parse_trace(const std::string& path) {
 // The strace pass: the write calls that follow each move key's read, up to
 // the next read of the terminal.
 void count_writes(const program& p, const level_run& lv, int moves, move_figures& f) {
-    std::string trace =
-        (fs::temp_directory_path() / ("mzq-bench-trace-" + std::to_string(::getpid()) + ".txt"))
-            .string();
+    std::string trace = (run_folder() / "trace.txt").string();
     std::vector<std::string> argv = {"strace", "-f",          "-qq", "-e", "trace=read,write",
                                      "-e",     "signal=none", "-o",  trace};
     for (const std::string& a : p.argv(lv, true)) argv.push_back(a);
@@ -474,7 +472,7 @@ void count_writes(const program& p, const level_run& lv, int moves, move_figures
         for (int i = 0; i < moves; ++i) {
             std::size_t mark = s.size();
             s.send(std::string(1, move_key(i)));
-            s.wait_for(p.frame_end(), mark);
+            s.wait_for(p.frame_end, mark);
         }
         s.drain(50);
     }
