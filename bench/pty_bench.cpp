@@ -23,10 +23,10 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <array>
@@ -86,10 +86,15 @@ nanos now_ns() {
 // ---------------------------------------------------------------- the pty
 
 // One program on its own pseudo-terminal, with the harness as the terminal.
+// Every chunk of output is also fed to a terminal emulator (libvterm), as
+// a terminal would parse it before showing it: each byte has the time it
+// arrived and the time the emulator had taken it in.
 class pty_session {
   public:
     pty_session(const std::vector<std::string>& argv, bool answer_queries)
-        : answer_(answer_queries) {
+        : answer_(answer_queries), vt_(vterm_new(term_rows, term_cols), vterm_free) {
+        vterm_set_utf8(vt_.get(), 1);
+        vterm_screen_reset(vterm_obtain_screen(vt_.get()), 1);
         winsize ws{};
         ws.ws_row = term_rows;
         ws.ws_col = term_cols;
@@ -142,30 +147,24 @@ class pty_session {
     }
 
     // When the byte at offset arrived.
-    nanos arrival(std::size_t offset) const {
-        auto it = std::upper_bound(
-            chunks_.begin(), chunks_.end(), offset,
-            [](std::size_t off, const std::pair<std::size_t, nanos>& c) { return off < c.first; });
-        if (it == chunks_.end()) fail("no arrival time for an offset");
-        return it->second;
-    }
+    nanos arrival(std::size_t offset) const { return chunk_of(offset).arrived; }
+    // When the terminal emulator had taken in the byte at offset.
+    nanos shown(std::size_t offset) const { return chunk_of(offset).shown; }
 
-    // Hangs up the terminal and reaps the program; returns its usage.
-    rusage finish() {
+    // Hangs up the terminal and reaps the program (killed if it lingers).
+    void finish() {
         ::close(fd_);
-        rusage ru{};
         int status = 0;
         nanos deadline = now_ns() + 3000000000LL;
-        while (::wait4(pid_, &status, WNOHANG, &ru) == 0) {
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
             if (now_ns() > deadline) {
                 ::kill(pid_, SIGKILL);
-                ::wait4(pid_, &status, 0, &ru);
+                ::waitpid(pid_, &status, 0);
                 break;
             }
             ::usleep(1000);
         }
         pid_ = -1;
-        return ru;
     }
 
   private:
@@ -190,10 +189,28 @@ class pty_session {
         char chunk[65536];
         ssize_t got = ::read(fd_, chunk, sizeof chunk);
         if (got <= 0) return false;  // EIO: the program has gone
+        nanos arrived = now_ns();
         out_.append(chunk, static_cast<std::size_t>(got));
-        chunks_.emplace_back(out_.size(), now_ns());
+        vterm_input_write(vt_.get(), chunk, static_cast<std::size_t>(got));
+        vterm_screen_flush_damage(vterm_obtain_screen(vt_.get()));
+        char replies[256];  // the emulator's own answers: this harness sends its own
+        while (vterm_output_read(vt_.get(), replies, sizeof replies) > 0) {
+        }
+        chunks_.push_back({out_.size(), arrived, now_ns()});
         if (answer_) answer_queries();
         return true;
+    }
+
+    struct chunk {
+        std::size_t end;  // the offset just past it
+        nanos arrived, shown;
+    };
+
+    const chunk& chunk_of(std::size_t offset) const {
+        auto it = std::upper_bound(chunks_.begin(), chunks_.end(), offset,
+                                   [](std::size_t off, const chunk& c) { return off < c.end; });
+        if (it == chunks_.end()) fail("no arrival time for an offset");
+        return *it;
     }
 
     void answer_queries() {
@@ -220,7 +237,8 @@ class pty_session {
     nanos started_ = 0;
     std::string out_;
     std::size_t scanned_ = 0;
-    std::vector<std::pair<std::size_t, nanos>> chunks_;  // end offset, arrival time
+    std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
+    std::vector<chunk> chunks_;
 };
 
 // ---------------------------------------------------------------- programs
@@ -335,7 +353,7 @@ char move_key(int i) {
 }
 
 struct move_figures {
-    stats latency_us, bytes, writes;
+    stats latency_us, shown_us, bytes, writes;
     stats colors, clears;  // SGR (colour) and erase-display escapes per move
     double cpu_us = 0;     // the program's own CPU time per move
     long rss_kb = 0;
@@ -343,7 +361,7 @@ struct move_figures {
 
 // What the timed pass records of each move.
 struct move_samples {
-    std::vector<double> latency_us, bytes, colors, clears;
+    std::vector<double> latency_us, shown_us, bytes, colors, clears;
 };
 
 // Counts the colour (SGR, "CSI ... m") and erase-display ("CSI ... J")
@@ -379,6 +397,18 @@ cpu_use cpu_of(pid_t pid) {
     return u;
 }
 
+// The peak resident set of a process since its exec (VmHWM). The usage
+// that wait4 reports would also count the pages the child shared with this
+// harness between fork and exec.
+long peak_rss_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    fail("no VmHWM for process " + std::to_string(pid));
+}
+
 // One timed move: the key, then reading until the frame's end marker.
 void timed_move(pty_session& s, const program& p, const level_run& lv, int i, move_samples& m) {
     std::size_t mark = s.size();
@@ -386,6 +416,7 @@ void timed_move(pty_session& s, const program& p, const level_run& lv, int i, mo
     s.send(std::string(1, move_key(i)));
     std::size_t end = s.wait_for(p.frame_end, mark);
     m.latency_us.push_back(static_cast<double>(s.arrival(end - 1) - t0) / 1000.0);
+    m.shown_us.push_back(static_cast<double>(s.shown(end - 1) - t0) / 1000.0);
     m.bytes.push_back(static_cast<double>(end - mark));
     double colors, clears;
     count_escapes(std::string_view(s.output()).substr(mark, end - mark), colors, clears);
@@ -422,10 +453,11 @@ void time_moves(const program* const (&programs)[3], const level_run& lv, int mo
         f[p].cpu_us = static_cast<double>(cpu_of(s.pid()).cpu_ns - before[p].cpu_ns) / 1000.0 /
                       static_cast<double>(moves);
         f[p].latency_us = stats_of(samples[p].latency_us);
+        f[p].shown_us = stats_of(samples[p].shown_us);
         f[p].bytes = stats_of(samples[p].bytes);
         f[p].colors = stats_of(samples[p].colors);
         f[p].clears = stats_of(samples[p].clears);
-        f[p].rss_kb = s.finish().ru_maxrss;
+        f[p].rss_kb = peak_rss_kb(s.pid());
     }
 }
 
@@ -702,8 +734,18 @@ std::string writes_cell(const move_figures& f) {
 std::string bytes_cell(const move_figures& f) {
     return fmt("%.0f", f.bytes.mean) + " (max " + fmt("%.0f", f.bytes.max) + ")";
 }
-std::string latency_cell(const move_figures& f) {
-    return fmt("%.0f", f.latency_us.median) + " / " + fmt("%.0f", f.latency_us.p99);
+std::string latency_cell(const stats& st) {
+    return fmt("%.0f", st.median) + " / " + fmt("%.0f", st.p99);
+}
+
+// The latency rows of one way of measuring it, with both goals.
+void latency_rows(const std::string& figure, const stats& game, const stats& floor,
+                  const stats& naive) {
+    double to_floor = game.median / floor.median;
+    double naive_to = naive.median / game.median;
+    row(figure, latency_cell(game), latency_cell(floor), latency_cell(naive),
+        "≤ 1.25× floor (" + fmt("%.2f", to_floor) + "×)", met(to_floor <= 1.25));
+    row("", "", "", "", "naive ≥ 4× mzq (" + fmt("%.1f", naive_to) + "×)", met(naive_to >= 4));
 }
 
 const program* const programs[3] = {&the_game, &the_floor, &the_naive};
@@ -737,12 +779,10 @@ void moves_part() {
         row("CPU time per move, " + name + ", µs", fmt("%.1f", m[0].cpu_us),
             fmt("%.1f", m[1].cpu_us), fmt("%.1f", m[2].cpu_us),
             "naive ÷ mzq " + fmt("%.1f", m[2].cpu_us / m[0].cpu_us) + "×", "");
-        double to_floor = m[0].latency_us.median / m[1].latency_us.median;
-        double naive_to = m[2].latency_us.median / m[0].latency_us.median;
-        row("key → settled frame, " + name + ", median / p99 µs", latency_cell(m[0]),
-            latency_cell(m[1]), latency_cell(m[2]),
-            "≤ 1.25× floor (" + fmt("%.2f", to_floor) + "×)", met(to_floor <= 1.25));
-        row("", "", "", "", "naive ≥ 4× mzq (" + fmt("%.1f", naive_to) + "×)", met(naive_to >= 4));
+        latency_rows("key → settled frame, " + name + ", median / p99 µs", m[0].latency_us,
+                     m[1].latency_us, m[2].latency_us);
+        latency_rows("key → frame taken in by a terminal emulator (libvterm), " + name + ", µs",
+                     m[0].shown_us, m[1].shown_us, m[2].shown_us);
     }
     row("peak RSS, MB", fmt("%.2f", rss[0] / 1024.0), fmt("%.2f", rss[1] / 1024.0),
         fmt("%.2f", rss[2] / 1024.0),
