@@ -2,9 +2,9 @@
 #include "save/news.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -42,9 +42,11 @@ std::string news_host() {
 }
 
 std::string first_line(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return {};
     std::string line;
-    if (!in || !std::getline(in, line)) return {};
+    for (int ch; (ch = std::fgetc(in)) != EOF && ch != '\n';) line += static_cast<char>(ch);
+    std::fclose(in);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }

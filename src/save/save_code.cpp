@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "shell/state.h"
@@ -36,11 +35,12 @@ bool output(std::string code) {
     fs::create_directories(target.parent_path(), ec);
     const fs::path temp = target.parent_path() / "userdata.txt.tmp";
     {
-        // close() reports a write that failed only when the buffer went out.
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << code;
-        file.close();
-        if (!file) {
+        // fclose() reports a write that failed only when the buffer went out.
+        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        bool written =
+            file != nullptr && std::fwrite(code.data(), 1, code.size(), file) == code.size();
+        if (file != nullptr && std::fclose(file) != 0) written = false;
+        if (!written) {
             fs::remove(temp, ec);
             return false;
         }

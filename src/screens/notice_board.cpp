@@ -3,7 +3,7 @@
 // break, L: the title, D: 54 blanks, E: 49 blanks). The file is GBK; the
 // header length and the markup work on its bytes, and each piece is decoded
 // for the console only when it is written.
-#include <fstream>
+#include <cstdio>
 
 #include "platform/neutral/gbk.h"
 #include "platform/platform.h"
@@ -57,13 +57,21 @@ void show_body(handle h, std::string_view body) {
 // Every line of the file followed by "\n"; CR LF and LF both end a line.
 // A missing or unreadable file gives an empty text.
 std::string notice_in() {
-    std::ifstream in("./strings/notice1.mzq", std::ios::binary);
-    std::string text, line;
-    while (std::getline(in, line)) {
-        bool ended_by_lf = !in.eof();
-        if (ended_by_lf && !line.empty() && line.back() == '\r') line.pop_back();
+    std::string raw;
+    if (std::FILE* in = std::fopen("./strings/notice1.mzq", "rb")) {
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) raw.append(chunk, n);
+        std::fclose(in);
+    }
+    std::string text;
+    for (std::size_t start = 0; start < raw.size();) {
+        std::size_t end = raw.find('\n', start);
+        bool ended_by_lf = end != std::string::npos;
+        std::string_view line(raw.data() + start, (ended_by_lf ? end : raw.size()) - start);
+        if (ended_by_lf && !line.empty() && line.back() == '\r') line.remove_suffix(1);
         text += line;
         text += '\n';
+        start = ended_by_lf ? end + 1 : raw.size();
     }
     return text;
 }

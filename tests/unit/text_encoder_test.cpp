@@ -35,6 +35,23 @@ TEST(TextEncoder, MissingGlyphsBecomeQuestionMarks) {
     EXPECT_EQ(gb18030("😀"), "\x94\x39\xfc\x36");
 }
 
+// Only the C locale and names with a UTF-8 codeset skip loading the locale;
+// a GBK name, or one whose codeset the name does not show, is loaded.
+TEST(TextEncoder, LocaleNamesKnownPlain) {
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"", true},           {"C", true},
+        {"POSIX", true},      {"C.UTF-8", true},
+        {"en_US.utf8", true}, {"zh_CN.UTF-8@cjk", true},
+        {"zh_CN.GBK", false}, {"zh_CN.gb18030", false},
+        {"zh_CN", false},     {"UTF-8", false},
+        {"C.GBK", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(known_plain_locale(c.name), c.plain) << c.name;
+}
+
 }  // namespace
 }  // namespace mzq::posix
 

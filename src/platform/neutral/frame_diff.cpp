@@ -38,6 +38,20 @@ std::string gap_fill(const screen& next, int row, int col, bool colors, const te
     return fill.size() < move_len ? fill : "";
 }
 
+// The bytes of the glyphs on a screen, counted up to limit: what a repaint
+// sends at the least, so a diff no longer than this is never beaten by one.
+std::size_t glyph_bytes(const screen& s, std::size_t limit) {
+    std::size_t bytes = 0;
+    for (int row = 0; row < s.rows() && bytes < limit; ++row) {
+        for (int col = 0; col < s.cols(); ++col) {
+            char32_t ch = s.at(row, col).ch;
+            if (ch == U' ' || ch == 0) continue;
+            bytes += ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int ansi_index(int attr) {
@@ -74,6 +88,10 @@ void diff_frame(const screen& shown, const screen& next, bool colors, term_pen& 
     // write breaks, as terminals do), so a wide glyph that changed shows as
     // changed in its left half, and that half sends it whole.
     for (int row = 0; row < next.rows(); ++row) {
+        // Most rows of a turn are as they were: one comparison skips them.
+        if (std::equal(&next.at(row, 0), &next.at(row, 0) + next.cols(), &shown.at(row, 0))) {
+            continue;
+        }
         bool left_sent = false;
         for (int col = 0; col < next.cols(); ++col) {
             const cell& now = next.at(row, col);
@@ -103,7 +121,9 @@ void update_frame(const screen& shown, const screen& next, bool colors, term_pen
     term_pen diff_pen = pen, paint_pen = pen;
     std::string diff, paint;
     diff_frame(shown, next, colors, diff_pen, diff);
-    if (diff.size() > 64) paint_frame(next, colors, paint_pen, paint);
+    if (diff.size() > 64 && glyph_bytes(next, diff.size()) < diff.size()) {
+        paint_frame(next, colors, paint_pen, paint);
+    }
     bool repaint = !paint.empty() && paint.size() < diff.size();
     out += repaint ? paint : diff;
     pen = repaint ? paint_pen : diff_pen;

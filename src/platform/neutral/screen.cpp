@@ -6,6 +6,7 @@
 namespace mzq {
 
 int glyph_width(char32_t cp) {
+    if (cp < 0x1100) return 1;  // ASCII and the rest below the first wide range
     struct range {
         char32_t lo, hi;
     };

@@ -42,10 +42,12 @@ termios raw_mode_of(termios t) {
 class tty_input : public input_half {
   public:
     tty_input(line_view& view, bool probe)
-        : view_(view), raw_(raw_mode_of(saved_mode())), lines_([this] { return next_line(); }) {
+        : view_(view),
+          raw_(raw_mode_of(saved_mode())),
+          lines_([this] { return next_line(); }),
+          probe_(probe) {
         note_raw_mode(true);
         ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
-        if (probe) probe_keyboard();
     }
 
     void pause() override {
@@ -76,9 +78,12 @@ class tty_input : public input_half {
     std::optional<long long> read_int() override { return lines_.integer(); }
     void drop_line() override { lines_.drop_line(); }
 
-    // The keyboard flags are pushed on the game's (alternate) screen, so the
-    // shell's screen never sees them; the terminal must report them back.
+    // The keyboard protocol is asked for once the game screen is up rather
+    // than at start-up, so that the login prompt waits for no reply. The
+    // flags are pushed on the game's (alternate) screen, so the shell's
+    // screen never sees them; the terminal must report them back.
     void enter_game_screen() override {
+        if (probe_) probe_keyboard();
         if (!kitty_) return;
         note_kitty_flags(true);
         write_all(STDOUT_FILENO, "\x1b[>11u\x1b[?u\x1b[c");
@@ -185,6 +190,7 @@ class tty_input : public input_half {
     std::string buf_;  // bytes read and not yet decoded
     key_state keys_;
     line_input lines_;
+    bool probe_;             // standard output is this terminal: ask it about keys
     bool kitty_ = false;     // the terminal answered the kitty query
     bool kitty_on_ = false;  // flags 11 are pushed on the game screen
 };

@@ -117,8 +117,9 @@ class tty_output : public output_half {
     // (with the message box over it while one is up) in one write, wrapped
     // in synchronized output so the terminal shows it at once.
     void update() {
-        screen target = next_;
-        if (box_) draw_message_box(target, box_->first, box_->second);
+        std::optional<screen> boxed;  // a copy only while a box is drawn over the frame
+        if (box_) draw_message_box(boxed.emplace(next_), box_->first, box_->second);
+        const screen& target = boxed ? *boxed : next_;
         std::string body;
         if (repaint_) {
             paint_frame(target, colors_, pen_, body);
@@ -128,7 +129,7 @@ class tty_output : public output_half {
         if (cursor_shown_) body += "\x1b[?25l";
         repaint_ = cursor_shown_ = false;
         if (!body.empty()) send("\x1b[?2026h" + body + "\x1b[?2026l");
-        shown_ = std::move(target);
+        shown_ = target;  // into the cells that shown_ holds already
     }
 
     void send(std::string_view bytes) {

@@ -5,12 +5,33 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 
 #include "platform/neutral/screen.h"
 
 namespace mzq::posix {
 
+bool known_plain_locale(std::string_view name) {
+    if (name.empty() || name == "C" || name == "POSIX") return true;
+    std::string lower;
+    for (char ch : name) lower += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    return lower.find(".utf-8") != std::string::npos || lower.find(".utf8") != std::string::npos;
+}
+
+// The locale name LC_CTYPE takes from the environment, the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty.
+std::string_view ctype_locale_name() {
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return "";
+}
+
+// Most locales name their codeset, and loading one only to learn that it
+// is UTF-8 costs the start-up several files; only the others are loaded.
 text_encoder text_encoder::for_locale() {
+    if (known_plain_locale(ctype_locale_name())) return text_encoder("UTF-8");
     std::string previous = std::setlocale(LC_CTYPE, nullptr);
     std::string codeset = "UTF-8";
     if (std::setlocale(LC_CTYPE, "")) codeset = nl_langinfo(CODESET);

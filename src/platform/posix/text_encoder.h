@@ -9,6 +9,11 @@
 
 namespace mzq::posix {
 
+// Whether a locale's name alone shows that its text needs no conversion:
+// the C locale (also an empty name) and any name with a UTF-8 codeset.
+// Other names are loaded to learn their codeset.
+bool known_plain_locale(std::string_view locale_name);
+
 class text_encoder {
   public:
     // Reads the codeset of the user's locale (LC_CTYPE from the environment)

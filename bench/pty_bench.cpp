@@ -1,0 +1,904 @@
+// pty_bench: the real game in a pseudo-terminal, measured beside two
+// reference programs in the same run:
+//   floor  the same maze frame composed whole and sent in one write call
+//   naive  a redraw that clears and writes every glyph with its own colour
+//          escape in its own write call
+// For single-step moves on levels 1 and 5 it reports write calls and bytes
+// per key (a second pass under strace counts the write calls) and the time
+// from key to settled frame; then idle CPU at a menu, start-up time to the
+// login prompt, peak RSS, and the typewriter's pacing of a real story. It
+// prints a markdown table with the ratios to the references and each goal.
+//
+// The harness plays a plain terminal: it answers the DA1 query (as every
+// terminal does) and not the kitty one. A frame has settled when its end
+// marker arrived: the game and the floor end every frame with the end of
+// synchronized output, the naive redraw with a colour reset. Anything that
+// does not behave (a frame that never settles, output while waiting, a
+// move that draws no player) stops the run with an error.
+//
+// Options (each takes a value): --levels 1,5  --moves 200  --idle 10
+// --startups 60  --parts moves,idle,startup,pacing  --realtime 1
+// --game PATH (another build of the game).
+#include <poll.h>
+#include <pty.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chapter1/chapter1.h"
+#include "platform/neutral/screen.h"
+#include "platform/neutral/scripted.h"
+#include "save/save_code.h"
+#include "shell/console.h"
+#include "shell/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nanos = long long;
+
+constexpr int term_rows = 24, term_cols = 80;
+constexpr const char* sync_end = "\x1b[?2026l";
+constexpr const char* naive_end = "\x1b[m";
+constexpr const char* login_text = "离线登录";
+
+struct settings {
+    int moves = 200;             // timed single-step moves per level and program
+    int traced_moves = 40;       // moves in the strace pass
+    int idle_seconds = 10;       // the idle window at a menu
+    int startups = 60;           // start-up samples per program
+    int slow_write_ms = 20;      // the slow terminal of the pacing check
+    std::string levels = "1,5";  // the levels whose moves are measured
+    bool realtime = true;        // run everything under SCHED_FIFO where allowed
+    std::string parts = "moves,idle,startup,pacing";  // what to measure
+    std::string game = MZQ_BIN;                       // the game binary
+};
+
+settings set;
+
+nanos now_ns() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<nanos>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "pty_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// ---------------------------------------------------------------- the pty
+
+// One program on its own pseudo-terminal, with the harness as the terminal.
+// Every chunk of output is also fed to a terminal emulator (libvterm), as
+// a terminal would parse it before showing it: each byte has the time it
+// arrived and the time the emulator had taken it in.
+class pty_session {
+  public:
+    pty_session(const std::vector<std::string>& argv, bool answer_queries)
+        : answer_(answer_queries), vt_(vterm_new(term_rows, term_cols), vterm_free) {
+        vterm_set_utf8(vt_.get(), 1);
+        vterm_screen_reset(vterm_obtain_screen(vt_.get()), 1);
+        winsize ws{};
+        ws.ws_row = term_rows;
+        ws.ws_col = term_cols;
+        started_ = now_ns();
+        pid_ = ::forkpty(&fd_, nullptr, nullptr, &ws);
+        if (pid_ < 0) fail("forkpty failed");
+        if (pid_ == 0) exec_child(argv);
+    }
+    ~pty_session() {
+        if (pid_ > 0) finish();
+    }
+    pty_session(const pty_session&) = delete;
+    pty_session& operator=(const pty_session&) = delete;
+
+    pid_t pid() const { return pid_; }
+    nanos started() const { return started_; }
+    const std::string& output() const { return out_; }
+    std::size_t size() const { return out_.size(); }
+
+    void send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) fail("cannot write to the terminal");
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+    // Reads until text shows at or after from; returns the offset just past
+    // it. Fails loudly after timeout_s.
+    std::size_t wait_for(std::string_view text, std::size_t from, double timeout_s = 10) {
+        nanos deadline = now_ns() + static_cast<nanos>(timeout_s * 1e9);
+        for (;;) {
+            std::size_t at = out_.find(text, from);
+            if (at != std::string::npos) return at + text.size();
+            nanos left = deadline - now_ns();
+            if (left <= 0 || !read_once(static_cast<int>(left / 1000000) + 1)) {
+                fail("no \"" + printable(text) + "\" within " + std::to_string(timeout_s) +
+                     " s; last output: " + printable(tail(from)));
+            }
+        }
+    }
+
+    // Reads whatever arrives in the next ms milliseconds.
+    void drain(int ms) {
+        nanos deadline = now_ns() + static_cast<nanos>(ms) * 1000000;
+        for (nanos left; (left = deadline - now_ns()) > 0;) {
+            read_once(static_cast<int>(left / 1000000) + 1);
+        }
+    }
+
+    // When the byte at offset arrived.
+    nanos arrival(std::size_t offset) const { return chunk_of(offset).arrived; }
+    // When the terminal emulator had taken in the byte at offset.
+    nanos shown(std::size_t offset) const { return chunk_of(offset).shown; }
+
+    // Hangs up the terminal and reaps the program (killed if it lingers).
+    void finish() {
+        ::close(fd_);
+        int status = 0;
+        nanos deadline = now_ns() + 3000000000LL;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (now_ns() > deadline) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                break;
+            }
+            ::usleep(1000);
+        }
+        pid_ = -1;
+    }
+
+  private:
+    [[noreturn]] static void exec_child(const std::vector<std::string>& argv) {
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("LANG", "C.UTF-8", 1);
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::unsetenv("NO_COLOR");
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        std::perror(args[0]);
+        ::_exit(127);
+    }
+
+    // Waits up to timeout_ms for output and appends it; answers DA1.
+    bool read_once(int timeout_ms) {
+        pollfd p{fd_, POLLIN, 0};
+        int n = ::poll(&p, 1, timeout_ms);
+        if (n <= 0) return false;
+        char chunk[65536];
+        ssize_t got = ::read(fd_, chunk, sizeof chunk);
+        if (got <= 0) return false;  // EIO: the program has gone
+        nanos arrived = now_ns();
+        out_.append(chunk, static_cast<std::size_t>(got));
+        vterm_input_write(vt_.get(), chunk, static_cast<std::size_t>(got));
+        vterm_screen_flush_damage(vterm_obtain_screen(vt_.get()));
+        char replies[256];  // the emulator's own answers: this harness sends its own
+        while (vterm_output_read(vt_.get(), replies, sizeof replies) > 0) {
+        }
+        chunks_.push_back({out_.size(), arrived, now_ns()});
+        if (answer_) answer_queries();
+        return true;
+    }
+
+    struct chunk {
+        std::size_t end;  // the offset just past it
+        nanos arrived, shown;
+    };
+
+    const chunk& chunk_of(std::size_t offset) const {
+        auto it = std::upper_bound(chunks_.begin(), chunks_.end(), offset,
+                                   [](std::size_t off, const chunk& c) { return off < c.end; });
+        if (it == chunks_.end()) fail("no arrival time for an offset");
+        return *it;
+    }
+
+    void answer_queries() {
+        for (std::size_t at; (at = out_.find("\x1b[c", scanned_)) != std::string::npos;) {
+            send("\x1b[?62;22c");
+            scanned_ = at + 3;
+        }
+        if (out_.size() > scanned_ + 2) scanned_ = out_.size() - 2;
+    }
+
+    std::string tail(std::size_t from) const {
+        std::size_t start = std::max(from, out_.size() > 120 ? out_.size() - 120 : 0);
+        return out_.substr(std::min(start, out_.size()));
+    }
+    static std::string printable(std::string_view s) {
+        std::string out;
+        for (char ch : s) out += ch == '\x1b' ? std::string("\\e") : std::string(1, ch);
+        return out;
+    }
+
+    int fd_ = -1;
+    pid_t pid_ = -1;
+    bool answer_;
+    nanos started_ = 0;
+    std::string out_;
+    std::size_t scanned_ = 0;
+    std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
+    std::vector<chunk> chunks_;
+};
+
+// ---------------------------------------------------------------- programs
+
+// The folder that holds every working folder of this run; removed at exit
+// (kept on the heap, so that it outlives the static objects at exit).
+const fs::path& run_folder() {
+    static const fs::path* dir = [] {
+        auto* d =
+            new fs::path(fs::temp_directory_path() / ("mzq-bench-" + std::to_string(::getpid())));
+        fs::remove_all(*d);
+        fs::create_directories(*d);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(run_folder(), ec);
+        });
+        return d;
+    }();
+    return *dir;
+}
+
+// A fresh working folder for the game, seeded from the shipped assets.
+std::string fresh_game_dir() {
+    static int n = 0;
+    fs::path dir = run_folder() / std::to_string(n++);
+    fs::create_directories(dir);
+    fs::copy(MZQ_ASSETS, dir, fs::copy_options::recursive);
+    return dir.string();
+}
+
+struct level_run {
+    int level;       // 1 to 5
+    int rows, cols;  // the level's grid, for the references' frame
+};
+
+// A program under test: how to start it and what ends its frames.
+struct program {
+    const char* name;
+    bool game;
+    const char* binary;     // the references'; the game's is set.game
+    const char* frame_end;  // the bytes that end each of its frames
+
+    std::vector<std::string> argv(const level_run& lv, bool instant) const {
+        if (!game) return {binary, std::to_string(lv.rows), std::to_string(lv.cols)};
+        std::vector<std::string> a = {set.game, "-C", fresh_game_dir()};
+        if (instant) a.push_back("--instant");
+        return a;
+    }
+};
+
+const program the_game{"mzq", true, nullptr, sync_end};
+const program the_floor{"floor", false, FLOOR_BIN, sync_end};
+const program the_naive{"naive", false, NAIVE_BIN, naive_end};
+
+// The save code that opens level n with the levels before it cleared.
+std::string code_for_level(int n) {
+    const std::int32_t no_flags[2] = {0, 0};
+    return mzq::out(0, n - 1, no_flags);
+}
+
+// Logs in and waits for the first settled screen after it: the game's main
+// menu, or a reference's first maze frame.
+void log_in(pty_session& s, const program& p, const std::string& code) {
+    std::size_t at = s.wait_for(login_text, 0);
+    s.send(code + " 0\r");
+    if (p.game) at = s.wait_for("当前版本", at);
+    s.wait_for(p.frame_end, at);
+}
+
+// From the game's main menu into level n and past its story: waits for the
+// first maze frame.
+void enter_level(pty_session& s, int n) {
+    std::size_t at = s.size();
+    s.send("1");
+    at = s.wait_for("开始冒险吧", at);
+    at = s.wait_for(sync_end, at);
+    s.send(std::string(1, static_cast<char>('0' + n + 3)));
+    at = s.wait_for("按任意键继续游戏", at);  // the level's story, typed
+    at = s.wait_for(sync_end, at);
+    s.send(" ");
+    at = s.wait_for("墙", at);
+    s.wait_for(sync_end, at);
+}
+
+// Starts a program at its first maze frame of the level.
+void start_at_maze(pty_session& s, const program& p, const level_run& lv) {
+    log_in(s, p, code_for_level(lv.level));
+    if (p.game) enter_level(s, lv.level);
+}
+
+// ------------------------------------------------------------- measures
+
+struct stats {
+    double mean = 0, median = 0, p99 = 0, max = 0;
+};
+
+stats stats_of(std::vector<double> v) {
+    stats s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    for (double x : v) s.mean += x;
+    s.mean /= static_cast<double>(v.size());
+    s.median = v[v.size() / 2];
+    s.p99 = v[std::min(v.size() - 1, (v.size() * 99) / 100)];
+    s.max = v.back();
+    return s;
+}
+
+// One single-step move: D and A in turn, between two free cells.
+char move_key(int i) {
+    return i % 2 == 0 ? 'd' : 'a';
+}
+
+struct move_figures {
+    stats latency_us, shown_us, bytes, writes;
+    stats colors, clears;  // SGR (colour) and erase-display escapes per move
+    double cpu_us = 0;     // the program's own CPU time per move
+    long rss_kb = 0;
+};
+
+// What the timed pass records of each move.
+struct move_samples {
+    std::vector<double> latency_us, shown_us, bytes, colors, clears;
+};
+
+// Counts the colour (SGR, "CSI ... m") and erase-display ("CSI ... J")
+// escapes in terminal output.
+void count_escapes(std::string_view out, double& colors, double& clears) {
+    colors = clears = 0;
+    for (std::size_t at = out.find("\x1b["); at != std::string_view::npos;
+         at = out.find("\x1b[", at + 2)) {
+        std::size_t end = out.find_first_not_of("0123456789;:?", at + 2);
+        if (end == std::string_view::npos) break;
+        if (out[end] == 'm') colors += 1;
+        if (out[end] == 'J') clears += 1;
+    }
+}
+
+// CPU time (ns, from schedstat) and context switches of a process so far.
+struct cpu_use {
+    long long cpu_ns = 0, switches = 0;
+};
+
+cpu_use cpu_of(pid_t pid) {
+    cpu_use u;
+    std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+    sched >> u.cpu_ns;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+            line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+            u.switches += std::atoll(line.c_str() + line.find(':') + 1);
+        }
+    }
+    return u;
+}
+
+// The peak resident set of a process since its exec (VmHWM). The usage
+// that wait4 reports would also count the pages the child shared with this
+// harness between fork and exec.
+long peak_rss_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    fail("no VmHWM for process " + std::to_string(pid));
+}
+
+// One timed move: the key, then reading until the frame's end marker.
+void timed_move(pty_session& s, const program& p, const level_run& lv, int i, move_samples& m) {
+    std::size_t mark = s.size();
+    nanos t0 = now_ns();
+    s.send(std::string(1, move_key(i)));
+    std::size_t end = s.wait_for(p.frame_end, mark);
+    m.latency_us.push_back(static_cast<double>(s.arrival(end - 1) - t0) / 1000.0);
+    m.shown_us.push_back(static_cast<double>(s.shown(end - 1) - t0) / 1000.0);
+    m.bytes.push_back(static_cast<double>(end - mark));
+    double colors, clears;
+    count_escapes(std::string_view(s.output()).substr(mark, end - mark), colors, clears);
+    m.colors.push_back(colors);
+    m.clears.push_back(clears);
+    if (s.output().find("我", mark) >= end) {
+        fail(std::string(p.name) + ": a move on level " + std::to_string(lv.level) +
+             " drew no player");
+    }
+}
+
+// The timed pass: the programs take turns, one move each, so that the load
+// of the machine weighs on all of them alike.
+void time_moves(const program* const (&programs)[3], const level_run& lv, int moves,
+                std::array<move_figures, 3>& f) {
+    std::vector<std::unique_ptr<pty_session>> sessions;
+    for (const program* p : programs) {
+        sessions.push_back(std::make_unique<pty_session>(p->argv(lv, true), true));
+        start_at_maze(*sessions.back(), *p, lv);
+    }
+    move_samples samples[3];
+    cpu_use before[3];
+    for (int p = 0; p < 3; ++p) before[p] = cpu_of(sessions[p]->pid());
+    for (int i = 0; i < moves; ++i) {
+        for (int p = 0; p < 3; ++p) timed_move(*sessions[p], *programs[p], lv, i, samples[p]);
+    }
+    for (int p = 0; p < 3; ++p) {
+        pty_session& s = *sessions[p];
+        std::size_t settled = s.size();
+        s.drain(50);
+        if (s.size() != settled) {
+            fail(std::string(programs[p]->name) + ": output after the last frame settled");
+        }
+        f[p].cpu_us = static_cast<double>(cpu_of(s.pid()).cpu_ns - before[p].cpu_ns) / 1000.0 /
+                      static_cast<double>(moves);
+        f[p].latency_us = stats_of(samples[p].latency_us);
+        f[p].shown_us = stats_of(samples[p].shown_us);
+        f[p].bytes = stats_of(samples[p].bytes);
+        f[p].colors = stats_of(samples[p].colors);
+        f[p].clears = stats_of(samples[p].clears);
+        f[p].rss_kb = peak_rss_kb(s.pid());
+    }
+}
+
+// One traced call: a read of standard input or a write of standard output.
+struct traced_call {
+    bool read;
+    std::string data;  // what a read returned
+    long long result;
+};
+
+// Parses `strace -o` lines such as
+//   1234  read(0, "d", 4096)                  = 1
+//   1234  write(1, "\33[?2026h..."..., 54)     = 54
+std::vector<traced_call> parse_trace(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<traced_call> calls;
+    std::string line;
+    while (std::getline(in, line)) {
+        bool is_read = line.find("read(0, ") != std::string::npos;
+        bool is_write = line.find("write(1, ") != std::string::npos;
+        if (!is_read && !is_write) continue;
+        std::size_t eq = line.rfind(" = ");
+        if (eq == std::string::npos) continue;
+        traced_call c{is_read, "", std::atoll(line.c_str() + eq + 3)};
+        std::size_t q = line.find('"');
+        if (is_read && q != std::string::npos) {
+            c.data = line.substr(q + 1, line.find('"', q + 1) - q - 1);
+        }
+        calls.push_back(c);
+    }
+    return calls;
+}
+
+// The strace pass: the write calls that follow each move key's read, up to
+// the next read of the terminal.
+void count_writes(const program& p, const level_run& lv, int moves, move_figures& f) {
+    std::string trace = (run_folder() / "trace.txt").string();
+    std::vector<std::string> argv = {"strace", "-f",          "-qq", "-e", "trace=read,write",
+                                     "-e",     "signal=none", "-o",  trace};
+    for (const std::string& a : p.argv(lv, true)) argv.push_back(a);
+    {
+        pty_session s(argv, true);
+        start_at_maze(s, p, lv);
+        for (int i = 0; i < moves; ++i) {
+            std::size_t mark = s.size();
+            s.send(std::string(1, move_key(i)));
+            s.wait_for(p.frame_end, mark);
+        }
+        s.drain(50);
+    }
+    std::vector<double> writes;
+    bool in_move = false;
+    for (const traced_call& c : parse_trace(trace)) {
+        if (c.read) {
+            in_move = c.result == 1 && (c.data == "d" || c.data == "a");
+            if (in_move) writes.push_back(0);
+        } else if (in_move) {
+            writes.back() += 1;
+        }
+    }
+    fs::remove(trace);
+    if (static_cast<int>(writes.size()) != moves) {
+        fail(std::string(p.name) + ": strace saw " + std::to_string(writes.size()) +
+             " move reads for " + std::to_string(moves) + " moves");
+    }
+    f.writes = stats_of(writes);
+}
+
+struct idle_figures {
+    double cpu_ms = 0;
+    long long wakeups = 0;
+};
+
+// Four waits in the same window: the game at its main menu (a key) and at
+// its login prompt (a line), the references at their first frame (a key).
+// idle[0..3]: game at the menu, floor, naive, game at the prompt.
+void measure_idle(int seconds, idle_figures (&idle)[4]) {
+    const level_run lv{1, 10, 10};
+    pty_session g(the_game.argv(lv, true), true), f(the_floor.argv(lv, true), true),
+        n(the_naive.argv(lv, true), true), line(the_game.argv(lv, true), true);
+    log_in(g, the_game, code_for_level(1));
+    log_in(f, the_floor, "0an");
+    log_in(n, the_naive, "0an");
+    line.wait_for("\n", line.wait_for(login_text, 0));
+    pty_session* sessions[] = {&g, &f, &n, &line};
+    for (pty_session* s : sessions) s->drain(200);  // each is blocked in its wait by now
+    cpu_use before[4];
+    for (int i = 0; i < 4; ++i) before[i] = cpu_of(sessions[i]->pid());
+    nanos end = now_ns() + static_cast<nanos>(seconds) * 1000000000;
+    while (now_ns() < end) ::usleep(100000);
+    for (int i = 0; i < 4; ++i) {
+        cpu_use after = cpu_of(sessions[i]->pid());
+        idle[i].cpu_ms = static_cast<double>(after.cpu_ns - before[i].cpu_ns) / 1e6;
+        idle[i].wakeups = after.switches - before[i].switches;
+        std::size_t quiet = sessions[i]->size();
+        sessions[i]->drain(1);
+        if (sessions[i]->size() != quiet) fail("output while waiting for input");
+    }
+}
+
+struct startup_figures {
+    double prompt_ms = 0;  // from starting the program to the login text
+    double cpu_ms = 0;     // the CPU time the program took to get there
+    double faults = 0;     // and its page faults
+    double menu_ms = 0;    // the game: from the login line to the settled main menu
+};
+
+// Minor page faults of a process so far (/proc/PID/stat field 10).
+double page_faults(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 10 && fields >> field; ++i) {
+    }
+    return std::atof(field.c_str());
+}
+
+// Starts a program and times its login prompt; the game is also logged in
+// and timed to its main menu, which waits for the keyboard query's answer.
+startup_figures startup(const program& p, bool answer) {
+    const level_run lv{1, 10, 10};
+    std::vector<std::string> argv = p.argv(lv, true);
+    pty_session s(argv, answer);
+    std::size_t end = s.wait_for(login_text, 0);
+    startup_figures f;
+    f.prompt_ms = static_cast<double>(s.arrival(end - 1) - s.started()) / 1e6;
+    s.wait_for("\n", end);  // the rest of the prompt
+    s.drain(10);            // the program is blocked in its line read by now
+    f.cpu_ms = static_cast<double>(cpu_of(s.pid()).cpu_ns) / 1e6;
+    f.faults = page_faults(s.pid());
+    if (!p.game) return f;
+    std::size_t mark = s.size();
+    nanos t0 = now_ns();
+    s.send(code_for_level(1) + " 0\r");
+    end = s.wait_for(sync_end, s.wait_for("当前版本", mark));
+    f.menu_ms = static_cast<double>(s.arrival(end - 1) - t0) / 1e6;
+    return f;
+}
+
+// Median start-up of each program, the programs taking turns.
+void startups(const program* const (&programs)[3], int samples, startup_figures (&median)[3]) {
+    std::vector<double> prompt[3], cpu[3], faults[3], menu[3];
+    for (int i = 0; i < samples; ++i) {
+        for (int p = 0; p < 3; ++p) {
+            startup_figures f = startup(*programs[p], true);
+            prompt[p].push_back(f.prompt_ms);
+            cpu[p].push_back(f.cpu_ms);
+            faults[p].push_back(f.faults);
+            menu[p].push_back(f.menu_ms);
+        }
+    }
+    for (int p = 0; p < 3; ++p) {
+        median[p] = {stats_of(prompt[p]).median, stats_of(cpu[p]).median,
+                     stats_of(faults[p]).median, stats_of(menu[p]).median};
+    }
+}
+
+// ------------------------------------------------------------- pacing
+
+// Level 1's story as the typewriter lays it out (each space a line break),
+// from the game itself on the scripted console.
+std::string level1_story() {
+    mzq::reset_state();
+    mzq::scripted_backend con;
+    mzq::set_backend(&con);
+    mzq::set_instant(true);
+    try {
+        mzq::case1(con);
+    } catch (const mzq::input_closed&) {
+    }
+    mzq::set_backend(nullptr);
+    const std::string& t = con.transcript();
+    std::size_t prompt = t.find("按任意键继续游戏");
+    if (prompt == std::string::npos || prompt < 1) fail("level 1 typed no story");
+    return t.substr(0, prompt - 1);  // print's closing line break is no glyph
+}
+
+// The story's length in GBK bytes: ASCII 1, any other character 2.
+long gbk_length(std::string_view utf8) {
+    long n = 0;
+    while (!utf8.empty()) {
+        char32_t cp;
+        utf8.remove_prefix(mzq::utf8_decode(utf8, cp));
+        n += mzq::gbk_bytes(cp);
+    }
+    return n;
+}
+
+struct pacing_figures {
+    long bytes = 0;
+    double expected_s = 0, elapsed_s = 0, slow_elapsed_s = 0;
+    double briefing_s = 0;  // the briefing's wait(3), from its frame to the story's first glyph
+};
+
+// The story typed through the pty in real time: from its first glyph's
+// arrival to the prompt's; and the briefing's three seconds before it.
+void pace_story(const std::string& story, pacing_figures& f) {
+    const level_run lv{1, 10, 10};
+    pty_session s(the_game.argv(lv, false), true);
+    log_in(s, the_game, code_for_level(1));
+    std::size_t at = s.size();
+    s.send("1");
+    at = s.wait_for(sync_end, s.wait_for("开始冒险吧", at));
+    s.send("4");
+    at = s.wait_for(sync_end, s.wait_for("游戏将在3秒后开始", at));
+    char32_t first;
+    std::size_t first_len = mzq::utf8_decode(story, first);
+    std::size_t first_at = s.wait_for(story.substr(0, first_len), at, 10) - 1;
+    std::size_t prompt_at = s.wait_for("按任意键继续游戏", first_at, 30) - 1;
+    f.elapsed_s = static_cast<double>(s.arrival(prompt_at) - s.arrival(first_at)) / 1e9;
+    f.briefing_s = static_cast<double>(s.arrival(first_at) - s.arrival(at - 1)) / 1e9;
+}
+
+// A console whose every flush takes slow_ms of real time (a slow terminal);
+// print's pacing on it, on the real clock.
+class slow_console : public mzq::backend {
+  public:
+    explicit slow_console(int slow_ms) : slow_ms_(slow_ms) {}
+    void write(std::string_view) override {}
+    void set_color(int) override {}
+    void clear() override {}
+    void flush() override { ::usleep(static_cast<useconds_t>(slow_ms_) * 1000); }
+    void pause() override {}
+    bool key_down(int) override { return false; }
+    void sleep_ms(long ms) override { sleep_until(now_ms() + ms); }
+    void sleep_until(long long ms) override {
+        timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
+    }
+    long long now_ms() override { return now_ns() / 1000000; }
+    std::string read_word() override { return {}; }
+    std::optional<long long> read_int() override { return 0; }
+    void drop_line() override {}
+    void message_box(std::string_view, std::string_view) override {}
+
+  private:
+    int slow_ms_;
+};
+
+void pace_on_slow_terminal(const std::string& story, int slow_ms, pacing_figures& f) {
+    slow_console con(slow_ms);
+    mzq::set_backend(&con);
+    mzq::set_instant(false);
+    nanos t0 = now_ns();
+    mzq::print(story, con);
+    f.slow_elapsed_s = static_cast<double>(now_ns() - t0) / 1e9;
+    mzq::set_backend(nullptr);
+}
+
+// ------------------------------------------------------------- the table
+
+std::string fmt(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+std::vector<std::string> table;
+
+void row(const std::string& figure, const std::string& game, const std::string& floor,
+         const std::string& naive, const std::string& goal, const char* verdict) {
+    table.push_back("| " + figure + " | " + game + " | " + floor + " | " + naive + " | " + goal +
+                    " | " + verdict + " |");
+}
+const char* met(bool ok) {
+    return ok ? "met" : "**not met**";
+}
+
+std::string writes_cell(const move_figures& f) {
+    return fmt("%.2f", f.writes.mean) + " (max " + fmt("%.0f", f.writes.max) + ")";
+}
+std::string bytes_cell(const move_figures& f) {
+    return fmt("%.0f", f.bytes.mean) + " (max " + fmt("%.0f", f.bytes.max) + ")";
+}
+std::string latency_cell(const stats& st) {
+    return fmt("%.0f", st.median) + " / " + fmt("%.0f", st.p99);
+}
+
+// The latency rows of one way of measuring it, with both goals.
+void latency_rows(const std::string& figure, const stats& game, const stats& floor,
+                  const stats& naive) {
+    double to_floor = game.median / floor.median;
+    double naive_to = naive.median / game.median;
+    row(figure, latency_cell(game), latency_cell(floor), latency_cell(naive),
+        "≤ 1.25× floor (" + fmt("%.2f", to_floor) + "×)", met(to_floor <= 1.25));
+    row("", "", "", "", "naive ≥ 4× mzq (" + fmt("%.1f", naive_to) + "×)", met(naive_to >= 4));
+}
+
+const program* const programs[3] = {&the_game, &the_floor, &the_naive};
+
+void moves_part() {
+    // Each level's grid size, for the references' frames.
+    const level_run grids[] = {{1, 10, 10}, {2, 12, 12}, {3, 12, 12}, {4, 15, 15}, {5, 10, 30}};
+    long rss[3] = {0, 0, 0};
+    for (char ch : set.levels) {
+        if (ch < '1' || ch > '5') continue;
+        const level_run& lv = grids[ch - '1'];
+        std::fprintf(stderr, "moves: level %d\n", lv.level);
+        std::array<move_figures, 3> m;
+        time_moves(programs, lv, set.moves, m);
+        for (int p = 0; p < 3; ++p) {
+            count_writes(*programs[p], lv, set.traced_moves, m[p]);
+            rss[p] = std::max(rss[p], m[p].rss_kb);
+        }
+        std::string name = "level " + std::to_string(lv.level);
+        row("write calls per move, " + name, writes_cell(m[0]), writes_cell(m[1]),
+            writes_cell(m[2]), "1", met(m[0].writes.max == 1));
+        row("bytes per move, " + name, bytes_cell(m[0]), bytes_cell(m[1]), bytes_cell(m[2]),
+            "≤ 120", met(m[0].bytes.mean <= 120));
+        auto per_move = [](const stats& st) {
+            return fmt("%.2f", st.mean) + " (max " + fmt("%.0f", st.max) + ")";
+        };
+        row("colour escapes per move, " + name, per_move(m[0].colors), per_move(m[1].colors),
+            per_move(m[2].colors), "only where the colour changes", "");
+        row("screen clears per move (a blank flash), " + name, per_move(m[0].clears),
+            per_move(m[1].clears), per_move(m[2].clears), "0", met(m[0].clears.max == 0));
+        row("CPU time per move, " + name + ", µs", fmt("%.1f", m[0].cpu_us),
+            fmt("%.1f", m[1].cpu_us), fmt("%.1f", m[2].cpu_us),
+            "naive ÷ mzq " + fmt("%.1f", m[2].cpu_us / m[0].cpu_us) + "×", "");
+        latency_rows("key → settled frame, " + name + ", median / p99 µs", m[0].latency_us,
+                     m[1].latency_us, m[2].latency_us);
+        latency_rows("key → frame taken in by a terminal emulator (libvterm), " + name + ", µs",
+                     m[0].shown_us, m[1].shown_us, m[2].shown_us);
+    }
+    row("peak RSS, MB", fmt("%.2f", rss[0] / 1024.0), fmt("%.2f", rss[1] / 1024.0),
+        fmt("%.2f", rss[2] / 1024.0),
+        "≤ 2.2 (mzq − floor: " + fmt("%.2f", (rss[0] - rss[1]) / 1024.0) + ")",
+        met(rss[0] / 1024.0 <= 2.2));
+}
+
+void idle_part() {
+    std::fprintf(stderr, "idle: %d s\n", set.idle_seconds);
+    idle_figures idle[4];
+    measure_idle(set.idle_seconds, idle);
+    auto cell = [](const idle_figures& f) {
+        return fmt("%.3f", f.cpu_ms) + " (" + std::to_string(f.wakeups) + ")";
+    };
+    auto none = [](const idle_figures& f) { return f.cpu_ms < 0.5 && f.wakeups == 0; };
+    std::string span = std::to_string(set.idle_seconds) + " s";
+    row("CPU while waiting for a key (main menu), " + span + ", ms (wake-ups)", cell(idle[0]),
+        cell(idle[1]), cell(idle[2]), "0", met(none(idle[0])));
+    row("CPU while waiting for a line (login prompt), " + span + ", ms (wake-ups)", cell(idle[3]),
+        "", "", "0", met(none(idle[3])));
+}
+
+void startup_part() {
+    std::fprintf(stderr, "start-up\n");
+    startup_figures start[3];
+    startups(programs, set.startups, start);
+    double silent = startup(the_game, false).menu_ms;
+    double ratio = start[0].prompt_ms / start[1].prompt_ms;
+    row("start-up to the login prompt, median ms", fmt("%.2f", start[0].prompt_ms),
+        fmt("%.2f", start[1].prompt_ms), fmt("%.2f", start[2].prompt_ms),
+        "≤ 1.1× floor (" + fmt("%.2f", ratio) + "×)", met(ratio <= 1.1));
+    row("CPU time to the login prompt, median ms (page faults)",
+        fmt("%.2f", start[0].cpu_ms) + " (" + fmt("%.0f", start[0].faults) + ")",
+        fmt("%.2f", start[1].cpu_ms) + " (" + fmt("%.0f", start[1].faults) + ")",
+        fmt("%.2f", start[2].cpu_ms) + " (" + fmt("%.0f", start[2].faults) + ")",
+        "mzq ÷ floor " + fmt("%.2f", start[0].cpu_ms / start[1].cpu_ms) + "×", "");
+    row("login line → main menu (one keyboard query), median ms", fmt("%.2f", start[0].menu_ms), "",
+        "", "", "");
+    double waited = silent - start[0].menu_ms;
+    row("the same, terminal that ignores the query, ms", fmt("%.1f", silent), "", "",
+        "given up within 100 ms (+" + fmt("%.1f", waited) + ")", met(waited <= 105));
+}
+
+void pacing_part() {
+    std::fprintf(stderr, "pacing\n");
+    const std::string story = level1_story();
+    pacing_figures pace;
+    pace.bytes = gbk_length(story);
+    pace.expected_s = static_cast<double>(pace.bytes) * 0.030;
+    pace_story(story, pace);
+    pace_on_slow_terminal(story, set.slow_write_ms, pace);
+    double err = (pace.elapsed_s / pace.expected_s - 1) * 100;
+    row("typewriter: level 1 story, " + std::to_string(pace.bytes) + " GBK bytes, s",
+        fmt("%.3f", pace.elapsed_s), "", "",
+        "n × 30 ms = " + fmt("%.2f", pace.expected_s) + " ± 1 % (" + fmt("%+.2f", err) + " %)",
+        met(std::abs(err) <= 1));
+    double wait_err = (pace.briefing_s / 3 - 1) * 100;
+    row("wait(3) of the level briefing, s", fmt("%.3f", pace.briefing_s), "", "",
+        "3.00 ± 1 % (" + fmt("%+.2f", wait_err) + " %)", met(std::abs(wait_err) <= 1));
+    double slow_err = (pace.slow_elapsed_s / pace.expected_s - 1) * 100;
+    row("the same story, each write taking " + std::to_string(set.slow_write_ms) + " ms, s",
+        fmt("%.3f", pace.slow_elapsed_s), "", "", "± 1 % (" + fmt("%+.2f", slow_err) + " %)",
+        met(std::abs(slow_err) <= 1));
+}
+
+void parse(int argc, char** argv) {
+    for (int i = 1; i < argc; i += 2) {
+        std::string opt = argv[i];
+        if (i + 1 >= argc) fail("option " + opt + " wants a value");
+        std::string value = argv[i + 1];
+        int v = std::atoi(value.c_str());
+        if (opt == "--levels")
+            set.levels = value;
+        else if (opt == "--parts")
+            set.parts = value;
+        else if (opt == "--game")
+            set.game = value;
+        else if (opt == "--moves")
+            set.moves = v;
+        else if (opt == "--realtime")
+            set.realtime = v != 0;
+        else if (opt == "--idle")
+            set.idle_seconds = v;
+        else if (opt == "--startups")
+            set.startups = v;
+        else
+            fail("unknown option " + opt);
+    }
+}
+
+bool wanted(const char* part) {
+    return set.parts.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    parse(argc, argv);
+    ::signal(SIGPIPE, SIG_IGN);
+    // A fixed real-time priority (inherited by every program started) keeps
+    // the figures apart from whatever else the machine runs; the programs
+    // block in the kernel while they wait, so nothing else starves.
+    sched_param rt{};
+    rt.sched_priority = 10;
+    bool realtime = set.realtime && ::sched_setscheduler(0, SCHED_FIFO, &rt) == 0;
+
+    if (wanted("moves")) moves_part();
+    if (wanted("idle")) idle_part();
+    if (wanted("startup")) startup_part();
+    if (wanted("pacing")) pacing_part();
+
+    std::printf("Scheduling: %s. %d timed moves per level and program, %d under strace.\n\n",
+                realtime ? "SCHED_FIFO priority 10" : "normal priority", set.moves,
+                set.traced_moves);
+    std::printf("| figure | mzq | floor (one write) | naive redraw | goal | |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const std::string& line : table) std::printf("%s\n", line.c_str());
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Builds the `bench` preset (Release) and runs every benchmark, printing the
+# figures as markdown tables: the frames and the scripted game (Google
+# Benchmark), then the real game in a pseudo-terminal beside the one-write
+# floor and the naive redraw. Takes about a minute.
+# Usage: scripts/bench.sh [pty_bench options, e.g. --moves 500 --idle 10]
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh" strace
+cd "$root"
+cmake --preset bench >/dev/null
+cmake --build --preset bench >&2
+log="$root/build-bench/bench.log"
+: >"$log"
+
+echo "## mzq benchmarks"
+echo
+cpu="$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1)"
+echo "$(nproc) CPUs ($cpu), load average $(cut -d' ' -f1-3 /proc/loadavg)," \
+    "$(date -u +%Y-%m-%d), commit $(git rev-parse --short HEAD)."
+echo
+echo "### Frames and the scripted game (Google Benchmark, median of 5)"
+echo
+./build-bench/bench/mzq_bench --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>>"$log"
+echo
+echo "### The game in a pseudo-terminal, beside the references"
+echo
+./build-bench/bench/pty_bench "$@" 2>>"$log"
