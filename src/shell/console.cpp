@@ -13,21 +13,39 @@ bool instant_mode = false;
 constexpr long typing_ms_per_byte = 30;
 }  // namespace
 
-void set_backend(backend* b) { active = b; }
-backend& console() { return *active; }
-void set_instant(bool on) { instant_mode = on; }
-bool instant() { return instant_mode; }
+void set_backend(backend* b) {
+    active = b;
+}
+backend& console() {
+    return *active;
+}
+void set_instant(bool on) {
+    instant_mode = on;
+}
+bool instant() {
+    return instant_mode;
+}
 
-void color(handle h, int attr) { h.set_color(attr); }
-bool key_down(int vk) { return console().key_down(vk); }
-void put(std::string_view text) { console().write(text); }
+void color(handle h, int attr) {
+    h.set_color(attr);
+}
+bool key_down(int vk) {
+    return console().key_down(vk);
+}
+void put(std::string_view text) {
+    console().write(text);
+}
 void put_line(std::string_view text) {
     console().write(text);
     console().write("\n");
 }
 
-void colorclear(handle h) { color(h, 7); }
-void pause() { console().pause(); }
+void colorclear(handle h) {
+    color(h, 7);
+}
+void pause() {
+    console().pause();
+}
 
 void wait(double seconds) {
     auto ms = static_cast<long>(std::trunc(seconds * 1000.0));
@@ -35,9 +53,13 @@ void wait(double seconds) {
     console().sleep_ms(ms);
 }
 
-void cls() { console().clear(); }
+void cls() {
+    console().clear();
+}
 
-void qd(handle window) { window.message_box("该功能暂未实现,敬请期待!", "敬请期待"); }
+void qd(handle window) {
+    window.message_box("该功能暂未实现,敬请期待!", "敬请期待");
+}
 
 void logo(handle h) {
     static constexpr struct {
@@ -52,7 +74,9 @@ void logo(handle h) {
     color(h, 7);
 }
 
-int gbk_bytes(char32_t cp) { return cp < 0x80 ? 1 : 2; }
+int gbk_bytes(char32_t cp) {
+    return cp < 0x80 ? 1 : 2;
+}
 
 // Types the text glyph by glyph, 30 ms per GBK byte, against absolute
 // deadlines so that slow writes do not stretch the story.
@@ -73,7 +97,11 @@ void print(std::string text, handle h) {
     h.write("\n");
 }
 
-bool Ctrl_E() { return key_down(vk_control) && key_down('E'); }
-bool exit() { return key_down(vk_control) && key_down('Z'); }
+bool Ctrl_E() {
+    return key_down(vk_control) && key_down('E');
+}
+bool exit() {
+    return key_down(vk_control) && key_down('Z');
+}
 
 }  // namespace mzq

@@ -23,21 +23,21 @@ void set_instant(bool on);
 bool instant();
 
 // Platform operations.
-void color(handle h, int attr);          // later text takes this colour (1-15)
-bool key_down(int vk);                   // is the key down at this poll?
-void put(std::string_view text);         // standard output text, UTF-8
-void put_line(std::string_view text);    // text, then a line break
+void color(handle h, int attr);        // later text takes this colour (1-15)
+bool key_down(int vk);                 // is the key down at this poll?
+void put(std::string_view text);       // standard output text, UTF-8
+void put_line(std::string_view text);  // text, then a line break
 
 // The toolkit.
-void colorclear(handle h);               // back to white (7)
-void pause();                            // blocks for one key press
-void wait(double seconds);               // sleeps trunc(seconds * 1000) ms
+void colorclear(handle h);  // back to white (7)
+void pause();               // blocks for one key press
+void wait(double seconds);  // sleeps trunc(seconds * 1000) ms
 void cls();
 void qd(handle window);                  // "not implemented yet" message box
 void logo(handle h);                     // the coloured title line
 void print(std::string text, handle h);  // typewriter text; a space breaks the line
 bool Ctrl_E();
-bool exit();                             // Ctrl and Z; does not end anything
+bool exit();  // Ctrl and Z; does not end anything
 
 // GBK bytes of a UTF-8 glyph for pacing: 1 for ASCII, 2 for anything else.
 int gbk_bytes(char32_t cp);
