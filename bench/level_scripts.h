@@ -12,25 +12,6 @@
 
 namespace mzq::bench {
 
-// The script of a notation: taps as they are, "(..)" a chord of its keys.
-inline std::string keys(std::string_view notation) {
-    std::string out;
-    for (std::size_t i = 0; i < notation.size(); ++i) {
-        if (notation[i] != '(') {
-            out += notation[i];
-            continue;
-        }
-        std::size_t end = notation.find(')', i);
-        std::string held;
-        for (char k : notation.substr(i + 1, end - i - 1)) {
-            held += static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
-        }
-        out += chord(held);
-        i = end;
-    }
-    return out;
-}
-
 inline std::string times(std::string_view s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;

@@ -14,23 +14,11 @@ namespace mzq::test {
 // key, "(ds)" presses D and S together for one turn, spaces are ignored.
 // "dd (ds) w" taps D twice, holds D+S for one turn, then taps W.
 inline std::string keys(std::string_view notation) {
-    std::string out;
-    for (std::size_t i = 0; i < notation.size(); ++i) {
-        char ch = notation[i];
-        if (ch == ' ') continue;
-        if (ch != '(') {
-            out += ch;
-            continue;
-        }
-        std::size_t end = notation.find(')', i);
-        std::string held;
-        for (char k : notation.substr(i + 1, end - i - 1)) {
-            held += static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
-        }
-        out += chord(held);
-        i = end;
+    std::string plain;
+    for (char ch : notation) {
+        if (ch != ' ') plain += ch;
     }
-    return out;
+    return mzq::keys(plain);
 }
 
 inline std::string repeat(std::string_view s, int n) {

@@ -29,6 +29,24 @@ std::string chord(std::string_view keys) {
     return out;
 }
 
+std::string keys(std::string_view notation) {
+    std::string out;
+    for (std::size_t i = 0; i < notation.size(); ++i) {
+        if (notation[i] != '(') {
+            out += notation[i];
+            continue;
+        }
+        std::size_t end = std::min(notation.find(')', i), notation.size());
+        std::string held;
+        for (char k : notation.substr(i + 1, end - i - 1)) {
+            held += static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
+        }
+        out += chord(held);
+        i = end;
+    }
+    return out;
+}
+
 scripted_backend::scripted_backend(std::string script, int rows, int cols)
     : script_(std::move(script)),
       input_([this](std::string& buf) { return fill(buf); },
