@@ -36,7 +36,8 @@ bool output(std::string code) {
     const fs::path temp = target.parent_path() / "userdata.txt.tmp";
     {
         // fclose() reports a write that failed only when the buffer went out.
-        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        // The path is relative and ASCII, so its narrow form serves every platform.
+        std::FILE* file = std::fopen(temp.string().c_str(), "wb");
         bool written =
             file != nullptr && std::fwrite(code.data(), 1, code.size(), file) == code.size();
         if (file != nullptr && std::fclose(file) != 0) written = false;
