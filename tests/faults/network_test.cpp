@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <random>
 
 #include "fault_test.h"
+#include "support/https_server.h"
 
 namespace mzq::faults {
 namespace {
@@ -20,98 +22,26 @@ namespace {
 // A fetch may take up to its own bound (ten seconds); the guard is above it.
 constexpr std::chrono::seconds fetch_guard{30};
 
-// Runs a program with its output on /dev/null; its exit status, or -1.
-int run_quietly(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// openssl s_server -WWW serving a folder on a free port of 127.0.0.1, with a
-// self-signed certificate for that address made at start.
+// A news host on this machine: a certificate made in folder, and the
+// folder's www/ served over HTTPS.
 class https_server {
   public:
     explicit https_server(const fs::path& folder) : cert_(folder / "cert.pem") {
         const fs::path key = folder / "key.pem";
-        if (run_quietly({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                         "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
-                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                         key.string(), "-out", cert_.string()}) != 0) {
-            return;
+        fs::create_directories(folder / "www");
+        if (test_support::make_certificate(cert_, key)) {
+            server_ = std::make_unique<test_support::https_server>(folder / "www", cert_, key);
         }
-        int log[2];
-        if (pipe(log) != 0) return;
-        const std::string docroot = (folder / "www").string();
-        fs::create_directories(docroot);
-        pid_ = fork();
-        if (pid_ == 0) {
-            int null = open("/dev/null", O_RDWR);
-            dup2(null, STDIN_FILENO);
-            dup2(log[1], STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            if (chdir(docroot.c_str()) == 0) {
-                execlp("openssl", "openssl", "s_server", "-WWW", "-accept", "127.0.0.1:0", "-cert",
-                       cert_.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
-            }
-            _exit(127);
-        }
-        close(log[1]);
-        log_ = log[0];  // kept open: the server may log more
-        fcntl(log_, F_SETFD, FD_CLOEXEC);
-        port_ = wait_for_port();
     }
-    ~https_server() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (log_ >= 0) close(log_);
-    }
-    https_server(const https_server&) = delete;
-    https_server& operator=(const https_server&) = delete;
 
-    bool up() const { return port_ > 0; }
+    bool up() const { return server_ && server_->port() > 0; }
     // A news host whose /mzq/data.txt is the folder's www/<name>/mzq/data.txt.
-    std::string host(const std::string& name) const {
-        return "https://127.0.0.1:" + std::to_string(port_) + "/" + name;
-    }
+    std::string host(const std::string& name) const { return server_->url() + "/" + name; }
     const fs::path& certificate() const { return cert_; }
 
   private:
-    // The server prints "ACCEPT 127.0.0.1:PORT" once it listens.
-    int wait_for_port() {
-        std::string text;
-        auto deadline = clock::now() + std::chrono::seconds(10);
-        while (clock::now() < deadline) {
-            pollfd p{log_, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buf[256];
-            ssize_t n = ::read(log_, buf, sizeof buf);
-            if (n <= 0) return 0;
-            text.append(buf, static_cast<std::size_t>(n));
-            auto at = text.find("ACCEPT 127.0.0.1:");
-            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
-                return std::atoi(text.c_str() + at + 17);
-            }
-        }
-        return 0;
-    }
-
     fs::path cert_;
-    pid_t pid_ = -1;
-    int log_ = -1;
-    int port_ = 0;
+    std::unique_ptr<test_support::https_server> server_;
 };
 
 class NewsFaults : public fault_test {

@@ -32,6 +32,7 @@
 #include "screen_check.h"
 #include "shell/menu.h"
 #include "shell/state.h"
+#include "support/https_server.h"
 
 extern char** environ;
 
@@ -54,97 +55,12 @@ std::string on_path(const std::string& name) {
     return {};
 }
 
-// Runs a program to its end with its output on /dev/null; returns its exit
-// status, or -1 if it could not run.
-int run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::https_server;
 
 // A self-signed certificate for 127.0.0.1 and its key.
 void make_certificate(const fs::path& cert, const fs::path& key) {
-    ASSERT_EQ(
-        run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-             "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-             "subjectAltName=IP:127.0.0.1", "-keyout", key.string(), "-out", cert.string()}),
-        0);
+    ASSERT_TRUE(test_support::make_certificate(cert, key));
 }
-
-// openssl s_server -WWW serving docroot on a free port of 127.0.0.1.
-class https_server {
-  public:
-    https_server(const fs::path& docroot, const fs::path& cert, const fs::path& key) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(out[1], 1);
-            dup2(null, 2);
-            close(out[0]);
-            if (chdir(docroot.c_str()) == 0) {
-                execlp("openssl", "openssl", "s_server", "-WWW", "-accept", "127.0.0.1:0", "-cert",
-                       cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
-            }
-            _exit(127);
-        }
-        close(out[1]);
-        // Kept open: the server's later log lines must not meet a closed pipe.
-        log_ = out[0];
-        port_ = wait_for_accept();
-    }
-    ~https_server() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (log_ >= 0) close(log_);
-    }
-    https_server(const https_server&) = delete;
-    https_server& operator=(const https_server&) = delete;
-
-    // 0 if the server did not come up.
-    int port() const { return port_; }
-    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    // The server prints "ACCEPT 127.0.0.1:PORT" once it listens.
-    int wait_for_accept() {
-        std::string text;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{log_, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buf[256];
-            ssize_t n = ::read(log_, buf, sizeof buf);
-            if (n <= 0) return 0;
-            text.append(buf, static_cast<std::size_t>(n));
-            auto at = text.find("ACCEPT 127.0.0.1:");
-            auto end = text.find('\n', at);
-            if (at != std::string::npos && end != std::string::npos) {
-                return std::atoi(text.c_str() + at + 17);
-            }
-        }
-        return 0;
-    }
-
-    pid_t pid_ = -1;
-    int log_ = -1;
-    int port_ = 0;
-};
 
 // A socket of 127.0.0.1 bound to a free port, listening or not.
 class local_socket {
