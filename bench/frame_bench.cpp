@@ -12,8 +12,8 @@
 
 #include "chapter1/chapter1.h"
 #include "level_scripts.h"
-#include "platform/neutral/frame_diff.h"
-#include "platform/neutral/scripted.h"
+#include "platform/screen/frame_diff.h"
+#include "platform/scripted/scripted.h"
 #include "shell/console.h"
 #include "shell/state.h"
 

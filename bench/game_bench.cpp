@@ -12,7 +12,7 @@
 
 #include "chapter1/chapter1.h"
 #include "level_scripts.h"
-#include "platform/neutral/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "shell/console.h"
 #include "shell/state.h"
 

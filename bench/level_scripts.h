@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/neutral/scripted.h"
+#include "platform/scripted/scripted.h"
 
 namespace mzq::bench {
 

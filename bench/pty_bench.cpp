@@ -42,11 +42,12 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "platform/neutral/screen.h"
-#include "platform/neutral/scripted.h"
+#include "platform/screen/screen.h"
+#include "platform/scripted/scripted.h"
 #include "save/save_code.h"
 #include "shell/console.h"
 #include "shell/state.h"
+#include "text/text.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/menu.h"
 #include "fuzz_common.h"
-#include "platform/neutral/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "shell/console.h"
-#include "shell/menu.h"
 #include "shell/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

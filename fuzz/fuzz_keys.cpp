@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/neutral/keys.h"
+#include "platform/input/keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);

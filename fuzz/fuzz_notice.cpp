@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_common.h"
-#include "platform/neutral/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "screens/screens.h"
 #include "shell/console.h"
 #include "shell/state.h"

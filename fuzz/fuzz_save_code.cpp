@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_common.h"
-#include "platform/neutral/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "save/login.h"
 #include "save/save_code.h"
 #include "shell/console.h"

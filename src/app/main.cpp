@@ -7,11 +7,11 @@
 #include <system_error>
 #include <vector>
 
+#include "app/menu.h"
+#include "app/options.h"
 #include "platform/platform.h"
 #include "save/news.h"
 #include "shell/console.h"
-#include "shell/menu.h"
-#include "shell/options.h"
 
 int main(int argc, char** argv) {
     mzq::options opt = mzq::parse_options(std::vector<std::string>(argv + 1, argv + argc));

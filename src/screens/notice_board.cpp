@@ -5,9 +5,9 @@
 // for the console only when it is written.
 #include <cstdio>
 
-#include "platform/neutral/gbk.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "text/text.h"
 
 namespace mzq {
 namespace {

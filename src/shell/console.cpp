@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/neutral/screen.h"
+#include "text/text.h"
 
 namespace mzq {
 namespace {
@@ -72,10 +72,6 @@ void logo(handle h) {
     }
     h.write("\n");
     color(h, 7);
-}
-
-int gbk_bytes(char32_t cp) {
-    return cp < 0x80 ? 1 : 2;
 }
 
 // Types the text glyph by glyph, 30 ms per GBK byte, against absolute

@@ -39,7 +39,4 @@ void print(std::string text, handle h);  // typewriter text; a space breaks the 
 bool Ctrl_E();
 bool exit();  // Ctrl and Z; does not end anything
 
-// GBK bytes of a UTF-8 glyph for pacing: 1 for ASCII, 2 for anything else.
-int gbk_bytes(char32_t cp);
-
 }  // namespace mzq

@@ -1,5 +1,5 @@
 // Windows command lines built from argument vectors.
-#include "platform/neutral/command_line.h"
+#include "platform/download/command_line.h"
 
 #include <gtest/gtest.h>
 

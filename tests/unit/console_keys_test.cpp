@@ -1,10 +1,10 @@
 // Windows console key records as game key events.
-#include "platform/neutral/console_keys.h"
+#include "platform/input/console_keys.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
-#include "platform/neutral/keys.h"
+#include "platform/input/keys.h"
 
 namespace mzq {
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/neutral/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "shell/console.h"
 #include "shell/state.h"
 

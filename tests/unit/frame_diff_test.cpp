@@ -1,13 +1,15 @@
 // Screen updates as terminal bytes: colours, minimal diffs, wide glyphs, and
 // the message box drawn over a frame.
-#include "platform/neutral/frame_diff.h"
+#include "platform/screen/frame_diff.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "platform/neutral/screen.h"
+#include "platform/screen/message_box.h"
+#include "platform/screen/screen.h"
+#include "text/text.h"
 
 namespace mzq {
 namespace {

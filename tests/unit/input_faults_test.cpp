@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/neutral/keys.h"
+#include "platform/input/keys.h"
 
 namespace mzq {
 namespace {

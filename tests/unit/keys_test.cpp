@@ -1,12 +1,12 @@
 // Key decoding and the held-key rule.
-#include "platform/neutral/keys.h"
+#include "platform/input/keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/neutral/scripted.h"
+#include "platform/scripted/scripted.h"
 
 namespace mzq {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "chapter1/chapter1.h"
 #include "save/save_code.h"
+#include "text/text.h"
 #include "unit/maze_script.h"
 #include "unit/play.h"
 

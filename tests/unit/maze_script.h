@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/neutral/screen.h"
-#include "platform/neutral/scripted.h"
+#include "platform/screen/screen.h"
+#include "platform/scripted/scripted.h"
 
 namespace mzq::test {
 

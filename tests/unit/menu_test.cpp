@@ -1,5 +1,5 @@
 // The main menu: its lines and colours, the save key, and the key polls.
-#include "shell/menu.h"
+#include "app/menu.h"
 
 #include <gtest/gtest.h>
 

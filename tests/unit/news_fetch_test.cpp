@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "app/menu.h"
 #include "fixture.h"
 #include "save/login.h"
 #include "save/news.h"
 #include "screen_check.h"
-#include "shell/menu.h"
 #include "shell/state.h"
 #include "support/https_server.h"
 

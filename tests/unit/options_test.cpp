@@ -1,5 +1,5 @@
 // The command line and the news host setting.
-#include "shell/options.h"
+#include "app/options.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 
 #include <string_view>
 
-#include "platform/neutral/screen.h"
+#include "platform/screen/screen.h"
+#include "text/text.h"
 
 namespace mzq::test {
 

@@ -2,7 +2,7 @@
 // glyph, which the terminal back end relies on to know what a terminal shows.
 #include <gtest/gtest.h>
 
-#include "platform/neutral/screen.h"
+#include "platform/screen/screen.h"
 
 namespace mzq {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/neutral/screen.h"
+#include "platform/screen/screen.h"
 
 namespace mzq::test {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/neutral/keys.h"
-#include "platform/neutral/scripted.h"
+#include "platform/input/keys.h"
+#include "platform/scripted/scripted.h"
 
 namespace mzq {
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "platform/backend.h"
-#include "platform/neutral/stream_input.h"
+#include "platform/input/stream_input.h"
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/terminal_guard.h"

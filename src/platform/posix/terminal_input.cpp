@@ -8,8 +8,8 @@
 #include <cerrno>
 
 #include "platform/backend.h"
-#include "platform/neutral/keys.h"
-#include "platform/neutral/line_input.h"
+#include "platform/input/keys.h"
+#include "platform/input/line_input.h"
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/terminal_guard.h"

@@ -9,12 +9,13 @@
 #include <optional>
 #include <utility>
 
-#include "platform/neutral/frame_diff.h"
-#include "platform/neutral/screen.h"
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/terminal_guard.h"
 #include "platform/posix/text_encoder.h"
+#include "platform/screen/frame_diff.h"
+#include "platform/screen/message_box.h"
+#include "platform/screen/screen.h"
 
 namespace mzq::posix {
 namespace {

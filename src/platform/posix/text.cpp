@@ -1,9 +1,10 @@
 // GBK to UTF-8 with the C library's iconv, for the notice file, which is GBK
 // on disk while the terminal takes UTF-8.
+#include "text/text.h"
+
 #include <errno.h>
 #include <iconv.h>
 
-#include "platform/neutral/gbk.h"
 #include "platform/platform.h"
 
 namespace mzq {

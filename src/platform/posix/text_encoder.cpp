@@ -7,7 +7,8 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "platform/neutral/screen.h"
+#include "platform/screen/screen.h"
+#include "text/text.h"
 
 namespace mzq::posix {
 

@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/neutral/frame_diff.h"
-#include "platform/neutral/keys.h"
-#include "platform/neutral/line_input.h"
-#include "platform/neutral/screen.h"
+#include "platform/input/keys.h"
+#include "platform/input/line_input.h"
 #include "platform/platform.h"
+#include "platform/screen/frame_diff.h"
+#include "platform/screen/message_box.h"
+#include "platform/screen/screen.h"
+#include "text/text.h"
 
 namespace mzq {
 namespace {

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/neutral/console_keys.h"
-#include "platform/neutral/keys.h"
-#include "platform/neutral/line_input.h"
-#include "platform/neutral/stream_input.h"
+#include "platform/input/console_keys.h"
+#include "platform/input/keys.h"
+#include "platform/input/line_input.h"
+#include "platform/input/stream_input.h"
 #include "platform/platform.h"
 #include "platform/windows/wide.h"
 

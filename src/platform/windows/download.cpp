@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/neutral/command_line.h"
+#include "platform/download/command_line.h"
 #include "platform/platform.h"
 #include "platform/windows/wide.h"
 

@@ -1,8 +1,9 @@
 // Text conversion with the system's code-page API: UTF-8 to and from UTF-16,
 // and the notice file's GBK (code page 936).
+#include "text/text.h"
+
 #include <windows.h>
 
-#include "platform/neutral/gbk.h"
 #include "platform/platform.h"
 #include "platform/windows/wide.h"
 

@@ -1,73 +1,11 @@
 // The screen model; see screen.h.
-#include "platform/neutral/screen.h"
+#include "platform/screen/screen.h"
 
 #include <algorithm>
 
+#include "text/text.h"
+
 namespace mzq {
-
-int glyph_width(char32_t cp) {
-    if (cp < 0x1100) return 1;  // ASCII and the rest below the first wide range
-    struct range {
-        char32_t lo, hi;
-    };
-    static constexpr range wide[] = {
-        {0x1100, 0x115f}, {0x2e80, 0x303e}, {0x3041, 0x33ff}, {0x3400, 0x4dbf},
-        {0x4e00, 0x9fff}, {0xa000, 0xa4cf}, {0xac00, 0xd7a3}, {0xf900, 0xfaff},
-        {0xfe30, 0xfe4f}, {0xff00, 0xff60}, {0xffe0, 0xffe6}, {0x20000, 0x3fffd},
-    };
-    for (const range& r : wide) {
-        if (cp >= r.lo && cp <= r.hi) return 2;
-    }
-    return 1;
-}
-
-std::size_t utf8_decode(std::string_view text, char32_t& cp) {
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = b(0);
-    std::size_t n = lead < 0x80                    ? 1
-                    : lead >= 0xf0 && lead <= 0xf4 ? 4
-                    : lead >= 0xe0                 ? 3
-                    : lead >= 0xc2 && lead < 0xe0  ? 2
-                                                   : 0;
-    if (n == 0 || n > text.size()) {
-        cp = 0xfffd;
-        return 1;
-    }
-    if (n == 1) {
-        cp = lead;
-        return 1;
-    }
-    char32_t value = lead & (0x7f >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((b(i) & 0xc0) != 0x80) {
-            cp = 0xfffd;
-            return i;
-        }
-        value = (value << 6) | (b(i) & 0x3f);
-    }
-    cp = value;
-    return n;
-}
-
-std::string utf8_encode(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
-    return out;
-}
 
 screen::screen(int rows, int cols)
     : rows_(std::max(rows, 1)),

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/neutral/screen.h"
-#include "platform/neutral/stream_input.h"
+#include "platform/input/stream_input.h"
+#include "platform/screen/screen.h"
 
 namespace mzq {
 

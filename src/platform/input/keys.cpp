@@ -1,5 +1,5 @@
 // Key decoding and the held-key rule; see keys.h.
-#include "platform/neutral/keys.h"
+#include "platform/input/keys.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Command-line parsing, kept apart from main() so that it is tested.
-#include "shell/options.h"
+#include "app/options.h"
 
 namespace mzq {
 

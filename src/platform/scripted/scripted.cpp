@@ -1,5 +1,5 @@
 // The scripted console; see scripted.h.
-#include "platform/neutral/scripted.h"
+#include "platform/scripted/scripted.h"
 
 #include <algorithm>
 

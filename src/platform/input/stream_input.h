@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/neutral/keys.h"
-#include "platform/neutral/line_input.h"
+#include "platform/input/keys.h"
+#include "platform/input/line_input.h"
 
 namespace mzq {
 

@@ -1,5 +1,5 @@
 // Keys and lines from a byte stream; see stream_input.h.
-#include "platform/neutral/stream_input.h"
+#include "platform/input/stream_input.h"
 
 #include "platform/backend.h"
 

@@ -1,5 +1,5 @@
 // Windows console key records to key events; see console_keys.h.
-#include "platform/neutral/console_keys.h"
+#include "platform/input/console_keys.h"
 
 #include "platform/backend.h"
 

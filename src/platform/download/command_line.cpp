@@ -1,5 +1,5 @@
 // Windows command-line quoting; see command_line.h.
-#include "platform/neutral/command_line.h"
+#include "platform/download/command_line.h"
 
 namespace mzq {
 

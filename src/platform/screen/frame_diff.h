@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/neutral/screen.h"
+#include "platform/screen/screen.h"
 
 namespace mzq {
 
@@ -41,12 +41,5 @@ void update_frame(const screen& shown, const screen& next, bool colors, term_pen
 void move_cursor(int row, int col, term_pen& pen, std::string& out);
 // Appends the colour escape unless colours are off or the pen holds it.
 void set_pen_color(int attr, bool colors, term_pen& pen, std::string& out);
-
-// The width of UTF-8 text in terminal columns.
-int text_width(std::string_view utf8);
-// Draws a framed message box centred over the screen: the caption in its top
-// border, the text, and an OK line "确定". Used over the current frame by the
-// terminal's message box.
-void draw_message_box(screen& s, std::string_view text, std::string_view caption);
 
 }  // namespace mzq

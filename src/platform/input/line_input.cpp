@@ -1,5 +1,5 @@
 // Word and number reads over whole lines; see line_input.h.
-#include "platform/neutral/line_input.h"
+#include "platform/input/line_input.h"
 
 #include "platform/backend.h"
 

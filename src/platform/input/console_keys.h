@@ -3,7 +3,7 @@
 // function on every platform and is tested everywhere.
 #pragma once
 
-#include "platform/neutral/keys.h"
+#include "platform/input/keys.h"
 
 namespace mzq {
 

@@ -1,6 +1,6 @@
 // The main menu: the chapters, the hints at the side screens, the save key
 // and the version, then whatever the held keys ask for.
-#include "shell/menu.h"
+#include "app/menu.h"
 
 #include "chapter1/chapter1.h"
 #include "save/login.h"

@@ -12,14 +12,6 @@
 
 namespace mzq {
 
-// Columns a code point takes on a terminal: 2 for East Asian wide glyphs.
-int glyph_width(char32_t cp);
-
-// Decodes one UTF-8 code point from the front of text; returns bytes used
-// (at least 1; an invalid byte decodes as U+FFFD).
-std::size_t utf8_decode(std::string_view text, char32_t& cp);
-std::string utf8_encode(char32_t cp);
-
 struct cell {
     char32_t ch = U' ';  // U' ' for blank; 0 for the right half of a wide glyph
     std::uint8_t color = 7;
