@@ -78,7 +78,7 @@ void move_key(level1& s, pos from, pos to) {
 // the player back to the drop point and arm the direct return.
 void visit_door(level1& s) {
     s.door_visited = true;
-    if (c[difficulty] == 2 || c[difficulty] == 3) {
+    if (current_difficulty() != difficulty_level::easy) {
         s.door_return = 2;
         s.p = drop_point;
     }
@@ -88,11 +88,10 @@ void visit_door(level1& s) {
 // The turn's event checks, in order, on the position after the moves.
 // Returns the ending that stops the level, if any.
 ending event_checks(level1& s) {
-    const bool hard_or_normal = c[difficulty] == 2 || c[difficulty] == 3;
     if (!s.door_visited && !s.key_running && !s.key_fled_twice && s.p == door) visit_door(s);
     if (s.door_return == 2 && (s.p.row == 6 || s.p.col == 6)) s.door_return = -1;
-    if (s.door_visited && !s.key_running && !s.key_fled_twice && s.p == door && hard_or_normal &&
-        s.door_return == 2) {
+    if (s.door_visited && !s.key_running && !s.key_fled_twice && s.p == door &&
+        current_difficulty() != difficulty_level::easy && s.door_return == 2) {
         return ending::win;
     }
     if (s.door_visited && !s.key_running && !s.key_fled_twice && s.p == key_first) {
@@ -108,7 +107,7 @@ ending event_checks(level1& s) {
         s.m.at(key_third) = 0;
     }
     if (s.door_visited && s.key_running && s.key_fled_twice && s.p == door) {
-        return c[difficulty] == 1 ? ending::win : ending::no_key;
+        return current_difficulty() == difficulty_level::easy ? ending::win : ending::no_key;
     }
     if (s.door_visited && s.key_fled_twice && !s.key_running && s.p == door) {
         return ending::brother;
@@ -119,7 +118,8 @@ ending event_checks(level1& s) {
 void show_ending(handle h, ending e) {
     switch (e) {
         case ending::win:
-            ending_story(h, c[difficulty] == 1 ? win_easy_story : win_kick_story);
+            ending_story(h, current_difficulty() == difficulty_level::easy ? win_easy_story
+                                                                           : win_kick_story);
             first_clear(h, 1);
             break;
         case ending::no_key:
@@ -148,8 +148,8 @@ void case1(handle h) {
     ending e = ending::none;
     while (e == ending::none) {
         cls();
-        status_line(h, status_text(s));
-        draw_grid(h, s.m, s.p, cells);
+        status_line(status_text(s));
+        draw_grid(s.m, s.p, cells);
         colorclear(h);
         pause();
         move_poll(s.m, s.p, interior(s.m));

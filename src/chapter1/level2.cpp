@@ -87,21 +87,11 @@ struct level2 {
     bool in_task3() const { return task1_done && task2_done; }
 };
 
-bool easy() {
-    return c[difficulty] == 1;
-}
-bool easy_or_normal() {
-    return c[difficulty] == 1 || c[difficulty] == 2;
-}
-bool hard() {
-    return c[difficulty] == 3;
-}
-
 // The difficulty's changes to the fresh working copy: hard walls up the
 // hole, easy makes the fake walls real.
 void set_up(level2& s) {
-    if (hard()) s.m.at(hole) = 1;
-    if (easy()) {
+    if (current_difficulty() == difficulty_level::hard) s.m.at(hole) = 1;
+    if (current_difficulty() == difficulty_level::easy) {
         for (pos w : fake_walls) s.m.at(w) = 1;
     }
 }
@@ -109,15 +99,15 @@ void set_up(level2& s) {
 void draw_turn(handle h, const level2& s) {
     cls();
     if (s.in_task1()) {
-        status_line(h, "任务1:不要向左走!");
+        status_line("任务1:不要向左走!");
     } else if (s.in_task2()) {
-        status_line(h, "任务2:不要向右走!");
-    } else if (s.in_task3() && easy_or_normal()) {
-        status_line(h, "任务3:不要进门!");
+        status_line("任务2:不要向右走!");
+    } else if (s.in_task3() && current_difficulty() != difficulty_level::hard) {
+        status_line("任务3:不要进门!");
     } else {
-        status_line(h, "任务3:不要进门!", 4);  // the tell on hard: the wrong colour
+        status_line("任务3:不要进门!", 4);  // the tell on hard: the wrong colour
     }
-    draw_grid(h, s.m, s.p, cells);
+    draw_grid(s.m, s.p, cells);
     colorclear(h);
 }
 
@@ -125,7 +115,7 @@ void draw_turn(handle h, const level2& s) {
 // rule ends the level.
 bool test_d(level2& s, const bounds& b) {
     if (!key_down('D')) return false;
-    if (s.in_task3() && easy_or_normal() && s.p == before_door) {
+    if (s.in_task3() && current_difficulty() != difficulty_level::hard && s.p == before_door) {
         s.task1_done = false;  // marks the hole ending
         return true;
     }
@@ -160,12 +150,12 @@ void test_s(handle h, level2& s, const bounds& b) {
 // landing cell and walls it off behind; on normal and hard it is real.
 void test_w(handle h, level2& s, const bounds& b) {
     if (!key_down('W')) return;
-    if (s.p == start && easy()) {
+    if (s.p == start && current_difficulty() == difficulty_level::easy) {
         s.task1_done = true;
         s.p.row = landing.row;
         s.m.at(above_landing) = 1;
         story_interlude(h, illusion_story);
-    } else if (s.p == start && (c[difficulty] == 2 || c[difficulty] == 3)) {
+    } else if (s.p == start && current_difficulty() != difficulty_level::easy) {
         story_interlude(h, paint_story);
     } else {
         try_move(s.m, s.p, 'W', b);
@@ -175,7 +165,7 @@ void test_w(handle h, level2& s, const bounds& b) {
 // T during task 2: /tp on easy and normal, the anti-cheat story on hard.
 void test_t(handle h, level2& s) {
     if (!s.in_task2() || !key_down('T')) return;
-    if (hard()) {
+    if (current_difficulty() == difficulty_level::hard) {
         story_interlude(h, anti_cheat_story);
         return;
     }
@@ -187,15 +177,19 @@ void test_t(handle h, level2& s) {
 // Counts the letters of /kill on hard, one per turn and key held. The key
 // state is asked only while task 2 is on.
 void count_letters(level2& s) {
-    if (s.in_task2() && key_down('K') && hard()) ++s.k_count;
-    if (s.in_task2() && key_down('I') && hard()) ++s.i_count;
-    if (s.in_task2() && key_down('L') && hard()) ++s.l_count;
+    if (s.in_task2() && key_down('K') && current_difficulty() == difficulty_level::hard)
+        ++s.k_count;
+    if (s.in_task2() && key_down('I') && current_difficulty() == difficulty_level::hard)
+        ++s.i_count;
+    if (s.in_task2() && key_down('L') && current_difficulty() == difficulty_level::hard)
+        ++s.l_count;
 }
 
 // The counters only grow, so /kill fires when they first stand at exactly
 // K, I, L, L and never once one has gone past.
 void test_kill(handle h, level2& s) {
-    if (s.k_count == 1 && s.i_count == 1 && s.l_count == 2 && hard() && s.in_task2()) {
+    if (s.k_count == 1 && s.i_count == 1 && s.l_count == 2 &&
+        current_difficulty() == difficulty_level::hard && s.in_task2()) {
         s.task2_done = true;
         s.p.col = command_column;
         story_interlude(h, kill_story);
@@ -212,7 +206,7 @@ bool play_turn(handle h, level2& s) {
     test_w(h, s, b);
     test_t(h, s);
     count_letters(s);
-    if (s.p == landing && !easy() && s.in_task1()) {
+    if (s.p == landing && current_difficulty() != difficulty_level::easy && s.in_task1()) {
         story_interlude(h, fake_wall_story);
         s.task1_done = true;
     }
@@ -227,9 +221,9 @@ void show_ending(handle h, const level2& s) {
         ending_screen(h, spring_story, loss_prompt);
     } else if (s.in_task1()) {
         ending_screen(h, spikes_story, loss_prompt);
-    } else if (s.in_task3() && easy_or_normal()) {
+    } else if (s.in_task3() && current_difficulty() != difficulty_level::hard) {
         ending_screen(h, bounce_story, loss_prompt);
-    } else if (s.in_task3() && hard()) {
+    } else if (s.in_task3() && current_difficulty() == difficulty_level::hard) {
         ending_screen(h, door_win_story, win_prompt);
         first_clear(h, 2);
     } else if (s.task2_done && !s.task1_done) {

@@ -66,10 +66,6 @@ const char* const wrong_code_story =
 const char* const fail_prompt = "过关失败,按任意键返回主页";
 const char* const win_prompt = "按任意键返回首页";
 
-bool hard() {
-    return c[difficulty] == 3;
-}
-
 // The locals of one attempt.
 struct level3 {
     maze m = maze::copy_of(map3, rows, cols);
@@ -84,26 +80,27 @@ struct level3 {
 // Set-up of the working copy and the two draws the level makes at every
 // start, flowers first; easy and normal then fix the goal at 7.
 void set_up(level3& s) {
-    if (c[difficulty] > 1) {
+    if (current_difficulty() != difficulty_level::easy) {
         s.m.at(good_sweet) = bad_sweet_code;
         s.m.at(start_gap) = 1;
     }
     s.flowers = std::rand() % 9 + 1;
     s.step_goal = std::rand() % 9 + 1;
-    if (!hard()) s.step_goal = 7;
+    if (current_difficulty() != difficulty_level::hard) s.step_goal = 7;
 }
 
 std::string status_text(const level3& s) {
     if (s.flower_seen == 0) return "你在起点处发现一张纸条:你只有1次机会输入密码";
-    if (!hard()) return "你在地上发现了三朵小花,十分漂亮";
+    if (current_difficulty() != difficulty_level::hard) return "你在地上发现了三朵小花,十分漂亮";
     return "你在地上发现了" + std::to_string(s.flowers) +
            "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
 }
 
 void draw_turn(handle h, const level3& s) {
     cls();
-    status_line(h, status_text(s));
-    draw_grid(h, s.m, s.p, c[difficulty] == 1 ? easy_cells : monster_cells);
+    status_line(status_text(s));
+    draw_grid(s.m, s.p,
+              current_difficulty() == difficulty_level::easy ? easy_cells : monster_cells);
     colorclear(h);
 }
 
@@ -131,7 +128,8 @@ void move(level3& s) {
 bool code_right(const level3& s) {
     if (!s.door_code) return false;
     const int n = *s.door_code;
-    if (hard()) return n == 100 + 10 * s.step_goal + s.flowers;
+    if (current_difficulty() == difficulty_level::hard)
+        return n == 100 + 10 * s.step_goal + s.flowers;
     for (int right : {137, 173, 317, 371, 713, 731}) {
         if (n == right) return true;
     }
@@ -141,9 +139,9 @@ bool code_right(const level3& s) {
 // One decimal integer from the line input; what follows it on the line is
 // dropped. No number, or one beyond int, leaves the code unset (wrong).
 // The end of input propagates as input_closed.
-std::optional<int> read_code(handle h) {
-    std::optional<long long> n = h.read_int();
-    h.drop_line();
+std::optional<int> read_code() {
+    std::optional<long long> n = read_int();
+    drop_line();
     using int_limits = std::numeric_limits<int>;
     if (!n || *n < int_limits::min() || *n > int_limits::max()) return std::nullopt;
     return static_cast<int>(*n);
@@ -151,8 +149,8 @@ std::optional<int> read_code(handle h) {
 
 void door_code_scene(handle h, level3& s) {
     cls();
-    print(c[difficulty] == 1 ? stone_scene : monster_scene, h);
-    s.door_code = read_code(h);
+    print(current_difficulty() == difficulty_level::easy ? stone_scene : monster_scene, h);
+    s.door_code = read_code();
     if (!code_right(s)) {
         ending_screen(h, wrong_code_story, fail_prompt);
         return;
@@ -173,7 +171,8 @@ bool events(handle h, level3& s) {
         ending_screen(h, bad_sweet_story, fail_prompt);
         return true;
     }
-    if (s.p == counter_start && s.step_cnt == -1 && c[difficulty] > 1) s.step_cnt = 0;
+    if (s.p == counter_start && s.step_cnt == -1 && current_difficulty() != difficulty_level::easy)
+        s.step_cnt = 0;
     if (s.m.at(s.p) == flower_code) s.flower_seen = 1;
     if (s.m.at(s.p) == 2) {
         ending_screen(h, door_story, fail_prompt);

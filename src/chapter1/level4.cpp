@@ -48,26 +48,22 @@ const char* const spike_wall_story =
     "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......";
 const char* const win_prompt = "按任意键返回首页";
 
-bool easy() {
-    return c[difficulty] == 1;
-}
-bool normal() {
-    return c[difficulty] == 2;
-}
-
 // The locals of one attempt.
 struct level4 {
     maze m = maze::copy_of(map4, size, size);
     pos p = start;
-    int wall_top = normal() ? 1 : 0;       // rows 0 to wall_top are spikes
-    int wall_bottom = normal() ? 13 : 14;  // rows wall_bottom to 14 are spikes
-    int dead = 0;                          // the spikes caught the player
-    int spike_pass = 0;                    // hard: the spikes reached the player in column 11
-    int tv_seen = 0;                       // the player has stood on the television
-    int tv_on = 0;                         // the television was switched on with E
-    int sum_keys = 0;                      // easy: progress of the sequence 1, 1, 3
-    int complain = 0;                      // normal: 1 after answering 2, 2 once on the character
-    int killed = 0;                        // the character was removed with K
+    int wall_top =
+        current_difficulty() == difficulty_level::normal ? 1 : 0;  // rows 0 to wall_top are spikes
+    int wall_bottom = current_difficulty() == difficulty_level::normal
+                          ? 13
+                          : 14;  // rows wall_bottom to 14 are spikes
+    int dead = 0;                // the spikes caught the player
+    int spike_pass = 0;          // hard: the spikes reached the player in column 11
+    int tv_seen = 0;             // the player has stood on the television
+    int tv_on = 0;               // the television was switched on with E
+    int sum_keys = 0;            // easy: progress of the sequence 1, 1, 3
+    int complain = 0;            // normal: 1 after answering 2, 2 once on the character
+    int killed = 0;              // the character was removed with K
 
     bool spike_row(int row) const { return row <= wall_top || row >= wall_bottom; }
 };
@@ -75,7 +71,7 @@ struct level4 {
 // The status line in green with a single line break; before the television
 // is found the line is empty and no colour is set. The quote's first showing
 // also awards the achievement.
-void status(handle h, const level4& s) {
+void status(const level4& s) {
     const char* text = nullptr;
     if (s.complain == 1) {
         text = "听了喵喵的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉";
@@ -87,7 +83,7 @@ void status(handle h, const level4& s) {
         put("\n");
         return;
     } else if (s.tv_on == 1) {
-        color(h, status_color);
+        color(status_color);
         put_line(quote);
         if (ac[0] == 0) put_line(achievement_line);
         ac[0] = 1;
@@ -95,13 +91,13 @@ void status(handle h, const level4& s) {
     } else {
         text = "你发现了一台电视,按E键和电视交互";
     }
-    color(h, status_color);
+    color(status_color);
     put_line(text);
 }
 
 // Spikes first: a spike row hides whatever it covers, the player included.
-void draw_room(handle h, const level4& s) {
-    draw_cells(h, size, size, [&](int row, int col) {
+void draw_room(const level4& s) {
+    draw_cells(size, size, [&](int row, int col) {
         if (s.spike_row(row)) return spikes;
         if (s.p == pos{row, col}) return player_look;
         auto it = cells.find(s.m.at(row, col));
@@ -113,7 +109,7 @@ void draw_room(handle h, const level4& s) {
 // television's column. Returns true when the level ends.
 bool spike_check(level4& s) {
     if (!s.spike_row(s.p.row)) return false;
-    if (c[difficulty] == 3 && s.p.col == 11) {
+    if (current_difficulty() == difficulty_level::hard && s.p.col == 11) {
         s.spike_pass = 1;
     } else {
         s.dead = 1;
@@ -133,9 +129,11 @@ void move(level4& s) {
 // The key polls and events after the moves, in order. Returns true when the
 // level ends.
 bool events(level4& s) {
-    if (key_down('1') && easy() && s.sum_keys <= 1) ++s.sum_keys;
-    if (key_down('3') && easy() && s.sum_keys == 2) ++s.sum_keys;
-    if (key_down('2') && normal() && s.tv_on == 1) {
+    if (key_down('1') && current_difficulty() == difficulty_level::easy && s.sum_keys <= 1)
+        ++s.sum_keys;
+    if (key_down('3') && current_difficulty() == difficulty_level::easy && s.sum_keys == 2)
+        ++s.sum_keys;
+    if (key_down('2') && current_difficulty() == difficulty_level::normal && s.tv_on == 1) {
         s.complain = 1;
         s.m.at(character_spot) = character_code;
     }
@@ -157,16 +155,16 @@ bool events(level4& s) {
 void ending(handle h, const level4& s) {
     cls();
     if (s.dead == 1) {
-        color(h, 14);
+        color(14);
         put_line(death_text);  // written at once, not typed
         colorclear(h);
         pause();
         return;
     }
     const char* story = spike_wall_story;
-    if (s.killed == 0 && easy()) {
+    if (s.killed == 0 && current_difficulty() == difficulty_level::easy) {
         story = door_story;
-    } else if (normal()) {
+    } else if (current_difficulty() == difficulty_level::normal) {
         story = kill_story;
     }
     ending_screen(h, story, win_prompt);
@@ -178,7 +176,7 @@ void ending(handle h, const level4& s) {
 void case4(handle h) {
     cls();
     if (intro_due(4)) {
-        print(easy() ? intro_easy : intro_other, h);
+        print(current_difficulty() == difficulty_level::easy ? intro_easy : intro_other, h);
         put("\n");
         put_line(continue_prompt);
         pause();
@@ -186,8 +184,8 @@ void case4(handle h) {
     level4 s;
     for (;;) {
         cls();
-        status(h, s);
-        draw_room(h, s);
+        status(s);
+        draw_room(s);
         if (spike_check(s)) break;
         pause();
         move(s);

@@ -58,24 +58,24 @@ struct level5 {
 // The status line picks the sight radius for this draw. Its colour depends
 // on the case, it ends with one line break, and before the torch nothing is
 // written at all.
-void status(handle h, level5& s) {
+void status(level5& s) {
     if (s.state == monster_state::chasing) {
         s.sight = 5;
-        color(h, 13);
+        color(13);
         put_line("你发现了一只怪物,怪物也发现了你...");
     } else if (s.torch_taken && !s.key_taken) {
         s.sight = 3;
-        color(h, 13);
+        color(13);
         put_line("你拾取了道具:手电筒x1\n你可以看到更大范围内的物品了...");
     } else if (s.torch_taken && s.key_taken) {
-        color(h, 6);
+        color(6);
         put_line("你拾取了道具:钥匙x1\n快去寻找通关的大门吧!");
     }
 }
 
 // The frame's grid, with every cell outside the sight square drawn dark.
-void draw_dark_grid(handle h, const level5& s) {
-    draw_cells(h, rows, cols, [&](int row, int col) {
+void draw_dark_grid(const level5& s) {
+    draw_cells(rows, cols, [&](int row, int col) {
         if (std::abs(row - s.p.row) > s.sight || std::abs(col - s.p.col) > s.sight) return dark;
         if (s.p == pos{row, col}) return player_look;
         return look_up(cells, s.m.at(row, col));
@@ -142,7 +142,7 @@ bool play_turn(level5& s) {
 void won_ending(handle h) {
     cls();
     print(won_story, h);
-    color(h, 14);
+    color(14);
     put_line(chapter_done);
     put("\n");
     colorclear(h);
@@ -165,8 +165,8 @@ void case5(handle h) {
     level5 s;
     do {
         cls();
-        status(h, s);
-        draw_dark_grid(h, s);
+        status(s);
+        draw_dark_grid(s);
         pause();
     } while (!play_turn(s));
     if (s.state == monster_state::caught) {

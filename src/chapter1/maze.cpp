@@ -22,25 +22,25 @@ cell_look look_up(const cell_table& table, std::int32_t code) {
     return it->second;
 }
 
-void status_line(handle h, const std::string& text, int attr) {
-    color(h, attr);
+void status_line(const std::string& text, int attr) {
+    color(attr);
     put(text);
     put("\n\n");
 }
 
-void draw_cells(handle h, int rows, int cols, const std::function<cell_look(int, int)>& look) {
+void draw_cells(int rows, int cols, const std::function<cell_look(int, int)>& look) {
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             cell_look l = look(row, col);
-            if (l.color != 0) color(h, l.color);
+            if (l.color != 0) color(l.color);
             put(l.glyph);
         }
         put("\n");
     }
 }
 
-void draw_grid(handle h, const maze& m, pos player, const cell_table& table) {
-    draw_cells(h, m.rows, m.cols, [&](int row, int col) {
+void draw_grid(const maze& m, pos player, const cell_table& table) {
+    draw_cells(m.rows, m.cols, [&](int row, int col) {
         if (player == pos{row, col}) return player_look;
         return look_up(table, m.at(row, col));
     });

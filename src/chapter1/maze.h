@@ -52,14 +52,14 @@ constexpr cell_look player_look{"我", 7};
 
 // The status line, in bright magenta unless the level says otherwise (level
 // 2's wrongly coloured last rule), then an empty line.
-void status_line(handle h, const std::string& text, int attr = 13);
+void status_line(const std::string& text, int attr = 13);
 
 // Draws rows x cols cells, each as look(row, col) says, a line break after
 // each row. The levels whose cells depend on more than the map (spikes,
 // darkness) pass their own look.
-void draw_cells(handle h, int rows, int cols, const std::function<cell_look(int, int)>& look);
+void draw_cells(int rows, int cols, const std::function<cell_look(int, int)>& look);
 // The frame's grid: the player in white over the cell, other cells from the table.
-void draw_grid(handle h, const maze& m, pos player, const cell_table& table);
+void draw_grid(const maze& m, pos player, const cell_table& table);
 
 // Bounds for the movement poll, inclusive.
 struct bounds {

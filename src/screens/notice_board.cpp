@@ -80,7 +80,7 @@ void notice(handle h) {
     std::string text = notice_in();
     std::string_view view = text;
     std::size_t header = header_size(view);
-    color(h, 9);
+    color(9);
     put(gbk_to_utf8(view.substr(0, header)));
     put("\n");
     colorclear(h);
