@@ -81,19 +81,22 @@ void move_poll(const maze& m, pos& p, const bounds& b) {
     for (int key : {'D', 'A', 'S', 'W'}) try_move(m, p, key, b);
 }
 
+namespace {
 bool intro_due(int level) {
     return cs[1] == level - 1 && c[hide_story] == 0;
 }
+}  // namespace
 
-void story_interlude(handle h, const std::string& story) {
+void level_start(handle h, int level, const std::string& story, after_intro after) {
     cls();
+    if (!intro_due(level)) return;
     print(story, h);
-    put("\n");
-    put_line(continue_prompt);
+    if (after == after_intro::empty_line_and_prompt) put("\n");
+    if (after != after_intro::key_wait) put_line(continue_prompt);
     pause();
 }
 
-void ending_screen(handle h, const std::string& story, const std::string& prompt) {
+void story_screen(handle h, const std::string& story, const std::string& prompt) {
     cls();
     print(story, h);
     put("\n");
