@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game_steps.h"
+#include "support/routes.h"
 
 namespace mzq::e2e {
 namespace {
@@ -31,10 +32,10 @@ TEST_P(levels, level1_normal_won_unlocks_level2) {
     s.tap('x');
     ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
     EXPECT_EQ(player_cell(s), (cell{1, 1})) << s.dump();
-    s.keys("sssdddddsddssaaasaaaa");  // along the corridors to the door (8, 1)
+    s.keys(routes::level1::to_door);
     ASSERT_TRUE(s.wait_for("你没有钥匙打不开门,钥匙就在地图的某个角落,加油!"));
     EXPECT_EQ(player_cell(s), (cell{7, 5})) << s.dump();
-    s.keys("saaaa");
+    s.keys(routes::level1::straight_back);
     ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
     EXPECT_NE(s.printed().find("哐当一声,可怜的门被你踹飞了出去"), std::string::npos);
     EXPECT_EQ(saved_code(s), "Ka0n");
@@ -78,7 +79,7 @@ TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
     ASSERT_TRUE(s.wait_for("按任意键继续游戏"));
     s.tap('x');
     ASSERT_TRUE(s.wait_for("石"));
-    s.keys("sddssdsddssaaaasa");  // around the bad sweet to the stone (10, 1)
+    s.keys(routes::level3::sweet_to_stone);
     ASSERT_TRUE(s.wait_for("请输入密码"));
     ASSERT_TRUE(s.type_line("137\r"));
     ASSERT_TRUE(s.wait_for("你输完密码,石头上突然出现一条裂痕"));

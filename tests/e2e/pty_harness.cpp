@@ -23,6 +23,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/scripted/key_script.h"
+
 namespace mzq::e2e {
 
 using steady = std::chrono::steady_clock;
@@ -531,6 +533,16 @@ void pty_session::ctrl(char key) {
     release(key, true);
     if (all_keys && (kitty_flags() & 2))
         send("\x1b[" + std::to_string(kitty_left_control) + ";1:3u");
+}
+
+void pty_session::keys(std::string_view notation) {
+    for (const std::string& turn : key_turns(notation)) {
+        if (turn.size() == 1) {
+            tap(turn[0]);
+        } else {
+            chord(turn);
+        }
+    }
 }
 
 // One write, so that the game reads the presses together, as a terminal

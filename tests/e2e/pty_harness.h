@@ -121,10 +121,9 @@ class pty_session {
         press(key);
         release(key);
     }
-    // Taps each key in turn ("sddssd"): one turn per key.
-    void keys(std::string_view keys) {
-        for (char k : keys) tap(k);
-    }
+    // Plays a script in the key-script notation (platform/scripted/
+    // key_script.h): "sdd(ds)" taps S, D and D, then holds D and S together.
+    void keys(std::string_view notation);
     // An arrow key, 'A' up, 'B' down, 'C' right, 'D' left: "CSI A" and so
     // on, with a release event "CSI 1;1:3 A" under flag 2.
     void arrow(char dir);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "screen_lines.h"
+#include "frame_check.h"
 #include "screens/screens.h"
 
 namespace mzq::test {
@@ -12,7 +12,7 @@ namespace {
 
 using control_console = game_test;
 
-std::vector<shown_line> page1(int selected) {
+frame page1(int selected) {
     auto option = [selected](const char* text, int level) {
         return std::string(text) + (level == selected ? "(已选择)" : "");
     };
@@ -27,7 +27,7 @@ std::vector<shown_line> page1(int selected) {
             {"单击B返回首页", 9}};
 }
 
-std::vector<shown_line> page2(bool story_hidden, bool all_levels) {
+frame page2(bool story_hidden, bool all_levels) {
     return {{"控制台(第2页)", 8},
             {"游戏剧情设置:剧情显示调节(0/1)", 10},
             {story_hidden ? "目前状态:不显示剧情" : "目前状态:显示剧情", 12},
@@ -44,8 +44,8 @@ TEST_F(control_console, PagesUnderInitialSettings) {
     auto& con = script("db");
     EXPECT_FALSE(run_to_end([&] { ctrl(con, con); }));
     ASSERT_EQ(con.frames().size(), 2u);
-    expect_lines(con.frames()[0], page1(2));
-    expect_lines(con.frames()[1], page2(false, false));
+    EXPECT_TRUE(shows(con.frames()[0], page1(2)));
+    EXPECT_TRUE(shows(con.frames()[1], page2(false, false)));
     EXPECT_EQ(con.current().color(), 7);
 }
 
@@ -57,8 +57,8 @@ TEST_F(control_console, PagesShowOtherSettings) {
     auto& con = script("d");
     run_to_end([&] { ctrl(con, con); });
     ASSERT_EQ(con.frames().size(), 2u);
-    expect_lines(con.frames()[0], page1(3));
-    expect_lines(con.frames()[1], page2(true, true));
+    EXPECT_TRUE(shows(con.frames()[0], page1(3)));
+    EXPECT_TRUE(shows(con.frames()[1], page2(true, true)));
 }
 
 struct key_case {
@@ -114,7 +114,7 @@ TEST_F(control_console, OtherKeysOnPage1ShowTheBox) {
         EXPECT_EQ(con.boxes()[0].first, "该功能暂未实现,敬请期待!");
         EXPECT_EQ(con.boxes()[0].second, "敬请期待");
         EXPECT_EQ(con.pauses(), 2) << key;  // the box took "x"; page 1 waits again
-        expect_lines(con.current(), page1(2));
+        EXPECT_TRUE(shows(con.current(), page1(2)));
         EXPECT_EQ(c[difficulty], 2) << key;
     }
 }
@@ -125,7 +125,7 @@ TEST_F(control_console, OtherKeysOnPage2Redraw) {
     EXPECT_TRUE(run_to_end([&] { ctrl(con, con); }));
     EXPECT_TRUE(con.boxes().empty());
     EXPECT_EQ(con.pauses(), 4);
-    expect_lines(con.current(), page2(false, false));
+    EXPECT_TRUE(shows(con.current(), page2(false, false)));
 }
 
 }  // namespace

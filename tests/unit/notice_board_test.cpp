@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "frame_check.h"
 #include "platform/platform.h"
-#include "screen_lines.h"
 #include "screens/screens.h"
 
 namespace mzq::test {
@@ -67,7 +67,7 @@ TEST_F(notice_board, ShortTextIsAllHeader) {
     write_notice("ab");
     auto& con = show();
     EXPECT_EQ(con.transcript(), "ab\n\n\n" + closing + "\n");
-    expect_lines(con.current(), {{"ab", 9}, {"", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(shows(con.current(), {{"ab", 9}, {"", 7}, {"", 7}, {closing, 7}}));
 }
 
 // A 17-byte first line fills the header; the body starts with its "\n", so
@@ -76,16 +76,16 @@ TEST_F(notice_board, SeventeenByteFirstLine) {
     // "v0.5" 公告公告公告 "!" = 4 + 12 + 1 bytes, then "abc".
     write_notice("v0.5\xb9\xab\xb8\xe6\xb9\xab\xb8\xe6\xb9\xab\xb8\xe6!\nabc\n");
     auto& con = show();
-    expect_lines(con.current(),
-                 {{"v0.5公告公告公告!", 9}, {"", 7}, {"abc", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(shows(con.current(),
+                      {{"v0.5公告公告公告!", 9}, {"", 7}, {"abc", 7}, {"", 7}, {closing, 7}}));
 }
 
 // A 10-byte first line: the header takes it, its "\n" and 6 bytes of line 2.
 TEST_F(notice_board, TenByteFirstLine) {
     write_notice("0123456789\nabcdefgh\n");
     auto& con = show();
-    expect_lines(con.current(),
-                 {{"0123456789", 9}, {"abcdef", 9}, {"gh", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(
+        shows(con.current(), {{"0123456789", 9}, {"abcdef", 9}, {"gh", 7}, {"", 7}, {closing, 7}}));
 }
 
 // In the body a space breaks the line, D and E are runs of 54 and 49 blanks
@@ -124,8 +124,8 @@ TEST_F(notice_board, TrailBytesAreNotMarkup) {
     // 圖 88 44, 濫 9E 45, 嘗 87 4C: second bytes are "D", "E", "L".
     write_notice("0123456789abcdef\n\x88\x44\x9e\x45\x87\x4c\n");
     auto& con = show();
-    expect_lines(con.current(),
-                 {{"0123456789abcdef", 9}, {"", 9}, {"圖濫嘗", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(shows(con.current(),
+                      {{"0123456789abcdef", 9}, {"", 9}, {"圖濫嘗", 7}, {"", 7}, {closing, 7}}));
 }
 
 // A header that would end inside a character takes the whole character.
@@ -133,7 +133,7 @@ TEST_F(notice_board, HeaderTakesWholeCharacter) {
     // 16 ASCII bytes, then 圖 (88 44) as bytes 16 and 17, then "x".
     write_notice("0123456789abcdef\x88\x44x\n");
     auto& con = show();
-    expect_lines(con.current(), {{"0123456789abcdef圖", 9}, {"x", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(shows(con.current(), {{"0123456789abcdef圖", 9}, {"x", 7}, {"", 7}, {closing, 7}}));
 }
 
 // A lead byte right before the line end is no character: the header stops at
@@ -141,8 +141,9 @@ TEST_F(notice_board, HeaderTakesWholeCharacter) {
 TEST_F(notice_board, LoneLeadByteAtHeaderEnd) {
     write_notice("0123456789abcdef\x88\nx\n");
     auto& con = show();
-    expect_lines(con.current(),
-                 {{"0123456789abcdef\xef\xbf\xbd", 9}, {"", 7}, {"x", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(
+        shows(con.current(),
+              {{"0123456789abcdef\xef\xbf\xbd", 9}, {"", 7}, {"x", 7}, {"", 7}, {closing, 7}}));
 }
 
 struct decode_case {
