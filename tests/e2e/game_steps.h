@@ -60,7 +60,7 @@ inline cell player_cell(const pty_session& s) {
 // Parameter names for cases run on both kinds of terminal.
 struct kind_param_name {
     std::string operator()(const ::testing::TestParamInfo<terminal_kind>& info) const {
-        return kind_name(info.param);
+        return info.param == terminal_kind::kitty ? "Kitty" : "Plain";
     }
 };
 

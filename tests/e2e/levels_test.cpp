@@ -19,12 +19,12 @@ std::string saved_code(const pty_session& s) {
     return ss.str();
 }
 
-class levels : public ::testing::TestWithParam<terminal_kind> {};
+class Levels : public ::testing::TestWithParam<terminal_kind> {};
 
 // Level 1 on normal: the first door visit drops the player at (7, 5), the
 // walk straight back wins with the kick story, the first clear is saved and
 // the list then shows level 2 in progress.
-TEST_P(levels, level1_normal_won_unlocks_level2) {
+TEST_P(Levels, Level1NormalWonUnlocksLevel2) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "K00n 0\r"));
     ASSERT_TRUE(start_level(s, '4'));
@@ -45,7 +45,7 @@ TEST_P(levels, level1_normal_won_unlocks_level2) {
 }
 
 // The arrow keys move like W, A, S and D, walls included.
-TEST_P(levels, arrow_keys_move_like_wasd) {
+TEST_P(Levels, ArrowKeysMoveLikeWasd) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));  // level 1 cleared: no intro
     ASSERT_TRUE(start_level(s, '4'));
@@ -61,7 +61,7 @@ TEST_P(levels, arrow_keys_move_like_wasd) {
 
 // Level 3 on easy: the sweet brings the stone, and the door code is typed as
 // a line with echo; the right code clears the level and saves progress 3.
-TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
+TEST_P(Levels, Level3EasyDoorCodeTypedAsALine) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "Kb0n 0\r"));
     s.ctrl('e');
@@ -94,7 +94,7 @@ TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
 // Level 5 in a window narrower than its 60-column grid: each grid row wraps
 // onto two screen rows and the player still sees "我" move; widened, the
 // window shows the grid in full from the next turn on.
-TEST_P(levels, level5_in_a_narrow_window_then_widened) {
+TEST_P(Levels, Level5InANarrowWindowThenWidened) {
     spawn_options o = session(GetParam());
     o.cols = 40;
     pty_session s(o);
@@ -116,12 +116,12 @@ TEST_P(levels, level5_in_a_narrow_window_then_widened) {
     EXPECT_EQ(s.row_text(9), std::string(60, '?')) << s.dump();  // the bottom row, unwrapped
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, levels,
+INSTANTIATE_TEST_SUITE_P(Terminals, Levels,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());
 
 // Chords on a kitty terminal: keys held together count in the same turn.
-class chords : public ::testing::Test {
+class Chords : public ::testing::Test {
   protected:
     pty_session s{session(terminal_kind::kitty)};
     // Chords need press and release events: flags 2 and 8 in force.
@@ -134,7 +134,7 @@ class chords : public ::testing::Test {
 // 1 and 0 held together on the menu: the save (polled first) happens, then
 // the list opens, though 1 went down first; typed one after the other the
 // list would open and swallow the 0.
-TEST_F(chords, menu_1_and_0_together_save_then_open_the_list) {
+TEST_F(Chords, Menu1And0TogetherSaveThenOpenTheList) {
     ASSERT_TRUE(log_in(s, "K00n 0\r"));
     ASSERT_TRUE(events_on());
     s.chord("10");
@@ -146,7 +146,7 @@ TEST_F(chords, menu_1_and_0_together_save_then_open_the_list) {
 
 // Level 2 task 3 at (9, 10): S and D held together take the hole (D is
 // polled first); S alone would have entered the door and lost.
-TEST_F(chords, level2_s_and_d_together_take_the_hole) {
+TEST_F(Chords, Level2SAndDTogetherTakeTheHole) {
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
     ASSERT_TRUE(start_level(s, '5'));
     ASSERT_TRUE(s.wait_for("按任意键继续游戏"));  // the intro story

@@ -10,7 +10,7 @@
 namespace mzq::test {
 namespace {
 
-using achievements_screen = game_test;
+using AchievementsScreen = game_test;
 
 // Appends a description's lines in white.
 void add_lines(frame& lines, const std::vector<std::string>& texts) {
@@ -40,7 +40,7 @@ frame expected(bool first, bool second) {
 
 // For every pair of flags, each name is green when earned and grey when not,
 // with the matching description; one key press returns, nothing changes.
-TEST_F(achievements_screen, EachFlagPair) {
+TEST_F(AchievementsScreen, EachFlagPair) {
     for (int first = 0; first < 2; ++first) {
         for (int second = 0; second < 2; ++second) {
             reset_state();

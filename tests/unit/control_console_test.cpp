@@ -10,7 +10,7 @@
 namespace mzq::test {
 namespace {
 
-using control_console = game_test;
+using ControlConsole = game_test;
 
 frame page1(int selected) {
     auto option = [selected](const char* text, int level) {
@@ -40,7 +40,7 @@ frame page2(bool story_hidden, bool all_levels) {
 
 // A fresh run shows normal difficulty selected, then page 2 with the story
 // shown and locked level names hidden; B leaves.
-TEST_F(control_console, PagesUnderInitialSettings) {
+TEST_F(ControlConsole, PagesUnderInitialSettings) {
     auto& con = script("db");
     EXPECT_FALSE(run_to_end([&] { ctrl(con, con); }));
     ASSERT_EQ(con.frames().size(), 2u);
@@ -50,7 +50,7 @@ TEST_F(control_console, PagesUnderInitialSettings) {
 }
 
 // Each page shows the settings in force, with "(已选择)" on the chosen difficulty.
-TEST_F(control_console, PagesShowOtherSettings) {
+TEST_F(ControlConsole, PagesShowOtherSettings) {
     c[difficulty] = 3;
     c[hide_story] = 1;
     c[show_all_levels] = 1;
@@ -68,7 +68,7 @@ struct key_case {
 };
 
 // The first listed key that is down decides; the page stays across redraws.
-TEST_F(control_console, KeysActInTableOrder) {
+TEST_F(ControlConsole, KeysActInTableOrder) {
     const key_case cases[] = {
         {"1", 1, 0, 0, 1},
         {"2", 2, 0, 0, 1},
@@ -105,7 +105,7 @@ TEST_F(control_console, KeysActInTableOrder) {
 
 // On page 1 any unlisted key (the nightmare mode's 4 too) brings up the
 // "not implemented" box; once it is dismissed page 1 is drawn again.
-TEST_F(control_console, OtherKeysOnPage1ShowTheBox) {
+TEST_F(ControlConsole, OtherKeysOnPage1ShowTheBox) {
     for (std::string key : {"a", "4", "0", "y", "\x05"}) {
         reset_state();
         auto& con = script(key + "x");
@@ -120,7 +120,7 @@ TEST_F(control_console, OtherKeysOnPage1ShowTheBox) {
 }
 
 // On page 2 an unlisted key, D included, only redraws page 2.
-TEST_F(control_console, OtherKeysOnPage2Redraw) {
+TEST_F(ControlConsole, OtherKeysOnPage2Redraw) {
     auto& con = script("ddx");
     EXPECT_TRUE(run_to_end([&] { ctrl(con, con); }));
     EXPECT_TRUE(con.boxes().empty());

@@ -16,7 +16,7 @@ namespace {
 
 const std::string closing = "按任意键返回首页";
 
-class notice_board : public game_test {
+class NoticeBoard : public game_test {
   protected:
     void write_notice(const std::string& bytes) {
         std::filesystem::create_directories("strings");
@@ -37,7 +37,7 @@ struct read_case {
 
 // Every line gets one "\n"; CR LF and LF both end a line, a lone CR is text,
 // and the last line gets its "\n" without a line end in the file.
-TEST_F(notice_board, ReadsLines) {
+TEST_F(NoticeBoard, ReadsLines) {
     const read_case cases[] = {
         {"", ""},
         {"\n", "\n"},
@@ -56,14 +56,14 @@ TEST_F(notice_board, ReadsLines) {
 
 // A missing notice file gives an empty text, and the board shows only its
 // header's line break, the body's closing line break and the closing line.
-TEST_F(notice_board, MissingFile) {
+TEST_F(NoticeBoard, MissingFile) {
     EXPECT_EQ(notice_in(), "");
     auto& con = show();
     EXPECT_EQ(con.transcript(), "\n\n" + closing + "\n");
 }
 
 // A text shorter than the header is all header, in blue; the body is empty.
-TEST_F(notice_board, ShortTextIsAllHeader) {
+TEST_F(NoticeBoard, ShortTextIsAllHeader) {
     write_notice("ab");
     auto& con = show();
     EXPECT_EQ(con.transcript(), "ab\n\n\n" + closing + "\n");
@@ -72,7 +72,7 @@ TEST_F(notice_board, ShortTextIsAllHeader) {
 
 // A 17-byte first line fills the header; the body starts with its "\n", so
 // one empty line stands before the second line.
-TEST_F(notice_board, SeventeenByteFirstLine) {
+TEST_F(NoticeBoard, SeventeenByteFirstLine) {
     // "v0.5" 公告公告公告 "!" = 4 + 12 + 1 bytes, then "abc".
     write_notice("v0.5\xb9\xab\xb8\xe6\xb9\xab\xb8\xe6\xb9\xab\xb8\xe6!\nabc\n");
     auto& con = show();
@@ -81,7 +81,7 @@ TEST_F(notice_board, SeventeenByteFirstLine) {
 }
 
 // A 10-byte first line: the header takes it, its "\n" and 6 bytes of line 2.
-TEST_F(notice_board, TenByteFirstLine) {
+TEST_F(NoticeBoard, TenByteFirstLine) {
     write_notice("0123456789\nabcdefgh\n");
     auto& con = show();
     EXPECT_TRUE(
@@ -90,7 +90,7 @@ TEST_F(notice_board, TenByteFirstLine) {
 
 // In the body a space breaks the line, D and E are runs of 54 and 49 blanks
 // and L is the title; in the header the same bytes are plain text.
-TEST_F(notice_board, BodyMarkup) {
+TEST_F(NoticeBoard, BodyMarkup) {
     write_notice("L D E 6789abcdef\nDE\na b\nxLy\n");
     auto& con = show();
     std::string runs(103, ' ');
@@ -103,7 +103,7 @@ TEST_F(notice_board, BodyMarkup) {
 }
 
 // CR LF line ends, LF line ends and a missing last line end show the same board.
-TEST_F(notice_board, LineEndsDoNotMatter) {
+TEST_F(NoticeBoard, LineEndsDoNotMatter) {
     const std::string files[] = {
         "0123456789\nDx y\nLend\n",
         "0123456789\r\nDx y\r\nLend\r\n",
@@ -120,7 +120,7 @@ TEST_F(notice_board, LineEndsDoNotMatter) {
 }
 
 // A two-byte character whose second byte equals D, E or L is text, not markup.
-TEST_F(notice_board, TrailBytesAreNotMarkup) {
+TEST_F(NoticeBoard, TrailBytesAreNotMarkup) {
     // 圖 88 44, 濫 9E 45, 嘗 87 4C: second bytes are "D", "E", "L".
     write_notice("0123456789abcdef\n\x88\x44\x9e\x45\x87\x4c\n");
     auto& con = show();
@@ -129,7 +129,7 @@ TEST_F(notice_board, TrailBytesAreNotMarkup) {
 }
 
 // A header that would end inside a character takes the whole character.
-TEST_F(notice_board, HeaderTakesWholeCharacter) {
+TEST_F(NoticeBoard, HeaderTakesWholeCharacter) {
     // 16 ASCII bytes, then 圖 (88 44) as bytes 16 and 17, then "x".
     write_notice("0123456789abcdef\x88\x44x\n");
     auto& con = show();
@@ -138,7 +138,7 @@ TEST_F(notice_board, HeaderTakesWholeCharacter) {
 
 // A lead byte right before the line end is no character: the header stops at
 // 17 bytes, shows it as U+FFFD, and the line end stays in the body.
-TEST_F(notice_board, LoneLeadByteAtHeaderEnd) {
+TEST_F(NoticeBoard, LoneLeadByteAtHeaderEnd) {
     write_notice("0123456789abcdef\x88\nx\n");
     auto& con = show();
     EXPECT_TRUE(
@@ -193,7 +193,7 @@ std::string source_file(const char* relative) {
 }
 
 // The shipped GBK notice is its UTF-8 source, converted (scripts/make_notice.sh).
-TEST_F(notice_board, ShippedNoticeMatchesSource) {
+TEST_F(NoticeBoard, ShippedNoticeMatchesSource) {
     std::string source = source_file("src/screens/notice1.utf8.txt");
     ASSERT_FALSE(source.empty());
     write_notice(source_file("assets/strings/notice1.mzq"));
@@ -208,7 +208,7 @@ TEST_F(notice_board, ShippedNoticeMatchesSource) {
 // The shipped notice fits a console of 80 columns (no line reaches the last
 // column, where a Windows console would wrap) and shows its chapter's levels
 // and the keys, none of them eaten by the markup.
-TEST_F(notice_board, ShippedNoticeFitsEightyColumns) {
+TEST_F(NoticeBoard, ShippedNoticeFitsEightyColumns) {
     write_notice(source_file("assets/strings/notice1.mzq"));
     scripted_backend con("x", 100, 200);
     set_backend(&con);
