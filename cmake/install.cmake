@@ -51,6 +51,7 @@ install(FILES README.md ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/do
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_VERBATIM_VARIABLES TRUE)
 set(CPACK_PACKAGE_NAME mzq)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${MZQ_DEB_MAINTAINER}")
@@ -65,15 +66,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS curl)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MZQ_DEB_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Chinese puzzle game for the text console")
+# The summary above is the first line; CPack indents these lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Chinese puzzle game for the text console
- 谜阵奇趣录 (mzq) is a single-player puzzle game in Chinese for the text
- console. You steer \"我\" through five small walled mazes, each built around
- a trick: a key that runs away, rules that punish obedience, a door code
- worked out from clues, closing spike walls, and a dark maze with a chasing
- monster. Progress lives in a four-character save code; each player's save
- is kept in ~/.local/share/mzq.
- .
- The game needs a UTF-8 or GBK terminal of 80 columns and 24 rows. With the
- player's consent it fetches a one-line news file with curl.")
+    "谜阵奇趣录 (mzq) is a single-player puzzle game in Chinese for the text
+console. You steer \"我\" through five small walled mazes, each built around
+a trick: a key that runs away, rules that punish obedience, a door code
+worked out from clues, closing spike walls, and a dark maze with a chasing
+monster. Progress lives in a four-character save code; each player's save
+is kept in ~/.local/share/mzq.
+
+The game needs a UTF-8 or GBK terminal of 80 columns and 24 rows. With the
+player's consent it fetches a one-line news file with curl.
+")
 include(CPack)
