@@ -33,7 +33,8 @@ status=0
 lintian --info --fail-on error "$deb" >"$tmp/lintian.txt" 2>&1 || status=$?
 # lintian warns when it runs as root, as CI does; that line is no finding.
 grep -v 'running with root privileges' "$tmp/lintian.txt" || true
-[ "$status" -eq 0 ] && ! grep -q '^E:' "$tmp/lintian.txt" || fail "lintian reported errors"
+[ "$status" -eq 0 ] || fail "lintian reported errors (status $status)"
+if grep -q '^E:' "$tmp/lintian.txt"; then fail "lintian reported errors"; fi
 dpkg -x "$deb" "$tmp/root"
 game="$tmp/root/usr/games/mzq"
 notice="$tmp/root/usr/share/games/mzq/strings/notice1.mzq"

@@ -10,7 +10,8 @@ std::string help_text(const game_folder& folder) {
     std::string files;
     if (folder.error.empty()) {
         files = "Files: the game keeps them in " + folder.work.string() + "\n";
-        if (folder.kind == folder_kind::per_user) files += "  (made on first start)\n";
+        if (folder.kind == folder_kind::per_user)
+            files += "  (your own folder, made on first start)\n";
     } else {
         files = "Files: there is no folder for them: " + folder.error + ";\n" +
                 "  set XDG_DATA_HOME or HOME, or use -C DIR\n";
