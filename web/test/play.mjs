@@ -276,8 +276,10 @@ async function checkRepaint(page, narrowWidth) {
 // The restart button: a new login in the same page, which plays.
 async function checkRestart(page) {
   await markPage(page);
+  const started = Date.now();
   await page.click('#restart');
   await waitFor(page, 'a new login', (s) => s.startsWith('离线登录') && !s.includes('请选择'));
+  figures.restartMs = Date.now() - started;
   await login(page, 'K00n', 0);
   check(await samePage(page), 'the page was loaded again');
 }
@@ -657,6 +659,8 @@ try {
       await new Promise((done) => origin.close(done));
       await context.setOffline(true);
       await p.reload();
+      await waitText(p, '请输入读档码');
+      figures.offlineFirstFrameMs = Math.round(await p.evaluate(() => globalThis.__mzqFirstWrite));
       await login(p, 'K00n', 0);
       await checkRestart(p);
     } finally {
