@@ -10,6 +10,8 @@ const rows = 30;
 const designCols = 80;  // the game's screens are laid out for 80 columns
 const minFontPx = 6;    // below this the terminal takes fewer columns instead
 const maxFontPx = 24;
+const minCols = 20;
+const spacing = 8;      // the page's gap below the terminal and the keypad (page.css)
 const home = '/mzq';  // the game's working folder in the in-memory file system
 const savePath = home + '/file/userdata.txt';
 const saveKey = 'mzq.userdata';
@@ -82,9 +84,9 @@ function roomForTerminal() {
   const chromeWidth = outer.width - screen.width;
   const chromeHeight = outer.height - screen.height;
   // Measured from the top of the page, so that scrolling changes nothing.
-  let height = window.innerHeight - (outer.top + window.scrollY) - chromeHeight - 8;
+  let height = window.innerHeight - (outer.top + window.scrollY) - chromeHeight - spacing;
   const pad = keypad.getBoundingClientRect();
-  if (!keypad.hidden && pad.top >= outer.bottom - 1) height -= pad.height + 8;
+  if (!keypad.hidden && pad.top >= outer.bottom - 1) height -= pad.height + spacing;
   return { width: stage.clientWidth - chromeWidth, height };
 }
 
@@ -114,7 +116,7 @@ function fitTerminal() {
     setFont(font);
   }
   const cellWidth = screenBox().width / term.cols;
-  const cols = Math.max(20, Math.min(designCols, Math.floor((room.width + 0.5) / cellWidth)));
+  const cols = Math.max(minCols, Math.min(designCols, Math.floor((room.width + 0.5) / cellWidth)));
   if (cols !== term.cols) {
     term.resize(cols, rows);
     repaint();
@@ -362,13 +364,20 @@ function lineData(data) {
 }
 term.onData(lineData);
 
+// With the keypad up the terminal takes the focus only from a tap: a phone
+// opens its keyboard for a focus that the player asked for.
 function beginLine(resolve) {
   line = { text: '', resolve };
   term.write(showCursor);
   typingMode();
   updateButtons();
-  term.focus();
+  if (keypad.hidden) term.focus();
 }
+document.getElementById('terminal').addEventListener('click', () => {
+  if (!line || keypad.hidden) return;
+  term.blur();
+  term.focus();
+});
 
 // Takes the line; the terminal gives up the focus, which closes a phone's
 // keyboard (the game's keys work from anywhere on the page).
@@ -455,7 +464,7 @@ document.getElementById('copy-code').addEventListener('click', async () => {
 
 document.getElementById('type-code').addEventListener('click', () => {
   if (line) lineData(offeredCode());
-  term.focus();
+  if (keypad.hidden) term.focus();
 });
 
 // ---- News -----------------------------------------------------------------

@@ -421,25 +421,35 @@ try {
     await pressFor(page, 'A', '该功能暂未实现,敬请期待!');
     await waitText(page, '敬请期待');
     await page.screenshot({ path: join(shots, 'message-box.png') });
-    // The box is drawn again in the middle of a narrower screen, and back.
-    const boxAt = () => page.evaluate(() => {
+    // The box is drawn again in the middle of a narrower screen, and back:
+    // once, over the page, at the column where the game puts it.
+    const box = () => page.evaluate(() => {
       const buffer = mzqPage.term.buffer.active;
+      const found = [];
+      let under = false;
       for (let y = 0; y < buffer.length; y += 1) {
-        const at = buffer.getLine(y).translateToString(false).indexOf('该功能暂未实现');
-        if (at >= 0) return at;
+        const text = buffer.getLine(y).translateToString(false);
+        if (text.includes('控制台(第1页)')) under = true;
+        const at = text.indexOf('该功能暂未实现');
+        if (at >= 0) found.push(at);
       }
-      return -1;
+      return { at: found.length === 1 && under ? found[0] : -1, cols: mzqPage.term.cols };
     });
-    const wideAt = await boxAt();
+    const waitBox = async (test, what) => {
+      const end = Date.now() + timeoutMs;
+      let seen;
+      while (!test(seen = await box())) {
+        if (Date.now() > end) throw new Error(`no box ${what}: ${JSON.stringify(seen)}\n${await screenText(page)}`);
+        await page.waitForTimeout(20);
+      }
+    };
+    const wide = await box();
+    check(wide.at > 0, 'no box over the page');
     const viewport = page.viewportSize();
     await page.setViewportSize({ width: 260, height: viewport.height });
-    await waitFor(page, 'the page under the box', (s) => s.includes('控制台(第1页)') && s.includes('敬请期待!'));
-    const narrowAt = await boxAt();
-    check(narrowAt >= 0 && narrowAt < wideAt, `the box stands at column ${narrowAt}, not left of ${wideAt}`);
+    await waitBox((b) => b.cols < wide.cols && b.at >= 0 && b.at < wide.at, 'in the middle of the narrow screen');
     await page.setViewportSize(viewport);
-    await waitFor(page, 'the box again', (s) => s.includes('控制台(第1页)') && s.includes('敬请期待!'));
-    await page.waitForFunction(() => mzqPage.term.cols === 80);
-    check(await boxAt() === wideAt, `the box stands at column ${await boxAt()}, not ${wideAt}`);
+    await waitBox((b) => b.cols === wide.cols && b.at === wide.at, 'back in the middle');
     await press(page, ['Enter']);
     await waitFor(page, 'page 1 without the box', (s) => s.includes('控制台(第1页)') && !s.includes('敬请期待!'));
     await pressFor(page, 'B', '请选择想要游玩的章节:');
