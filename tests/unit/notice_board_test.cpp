@@ -65,7 +65,7 @@ TEST_F(NoticeBoard, MissingFile) {
 // An installed game shows its shipped notice when the working folder holds
 // none; a notice in the working folder wins. Without a shipped notice a
 // missing file stays an empty text.
-TEST_F(notice_board, ShippedNoticeWhenTheFolderHasNone) {
+TEST_F(NoticeBoard, ShippedNoticeWhenTheFolderHasNone) {
     std::filesystem::create_directories("shipped");
     std::ofstream("shipped/notice1.mzq", std::ios::binary) << "shipped\r\nline";
     set_shipped_notice("shipped/notice1.mzq");
