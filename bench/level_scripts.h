@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/scripted/scripted.h"
+#include "shell/state.h"
 #include "support/routes.h"
 
 namespace mzq::bench {
 
 struct level_win {
-    int level;       // 1 to 5
-    int difficulty;  // 1 easy, 2 normal, 3 hard
+    int level;  // 1 to 5
+    difficulty_level difficulty;
     std::string keys;
 };
 
@@ -29,26 +30,27 @@ inline std::string level3_hard_win(unsigned seed) {
 // Every level on every difficulty; a level-3 hard run seeds rand() when its
 // script is made (script_of).
 inline const level_win level_wins[] = {
-    {1, 1, " " + routes::level1::easy_win},
-    {1, 2, " " + routes::level1::win},
-    {1, 3, " " + routes::level1::win},
-    {2, 1, " " + routes::level2::easy_win},
-    {2, 2, " " + routes::level2::normal_win},
-    {2, 3, " " + routes::level2::hard_win},
-    {3, 1, " " + routes::level3::easy_to_stone + "137\n "},
-    {3, 2, " " + routes::level3::to_monster(7) + "137\n "},
-    {3, 3, ""},
-    {4, 1, " " + routes::level4::easy_win},
-    {4, 2, " " + routes::level4::normal_win},
-    {4, 3, " " + routes::level4::hard_win},
-    {5, 1, " " + routes::level5::quiet_win},
-    {5, 2, " " + routes::level5::quiet_win},
-    {5, 3, " " + routes::level5::chase_win},
+    {1, difficulty_level::easy, " " + routes::level1::easy_win},
+    {1, difficulty_level::normal, " " + routes::level1::win},
+    {1, difficulty_level::hard, " " + routes::level1::win},
+    {2, difficulty_level::easy, " " + routes::level2::easy_win},
+    {2, difficulty_level::normal, " " + routes::level2::normal_win},
+    {2, difficulty_level::hard, " " + routes::level2::hard_win},
+    {3, difficulty_level::easy, " " + routes::level3::easy_to_stone + "137\n "},
+    {3, difficulty_level::normal, " " + routes::level3::to_monster(7) + "137\n "},
+    {3, difficulty_level::hard, ""},
+    {4, difficulty_level::easy, " " + routes::level4::easy_win},
+    {4, difficulty_level::normal, " " + routes::level4::normal_win},
+    {4, difficulty_level::hard, " " + routes::level4::hard_win},
+    {5, difficulty_level::easy, " " + routes::level5::quiet_win},
+    {5, difficulty_level::normal, " " + routes::level5::quiet_win},
+    {5, difficulty_level::hard, " " + routes::level5::chase_win},
 };
 
 // The script of a run, as the scripted console reads it.
 inline std::string script_of(const level_win& w) {
-    return keys(w.level == 3 && w.difficulty == 3 ? level3_hard_win(9) : w.keys);
+    return keys(w.level == 3 && w.difficulty == difficulty_level::hard ? level3_hard_win(9)
+                                                                       : w.keys);
 }
 
 // One step from each level's start that moves the player.

@@ -14,10 +14,6 @@
 
 namespace mzq::test {
 
-constexpr difficulty_level easy = difficulty_level::easy;
-constexpr difficulty_level normal = difficulty_level::normal;
-constexpr difficulty_level hard = difficulty_level::hard;
-
 class play_test : public game_test {
   protected:
     // The settings and progress an attempt starts from; stories hidden unless asked.
