@@ -98,13 +98,6 @@ TEST_F(Level1, NormalDoorThrowsBack) {
         shows(last_frame(), maze_turn(door_seen_line, map1().set(1, 8, "钥").player(7, 5))));
 }
 
-struct ending_case {
-    difficulty_level diff;
-    std::string keys;
-    const char* story;
-    const char* prompt;  // nullptr: a win with no prompt and no wait
-};
-
 // Every ending on every difficulty where it exists: the screen is cleared,
 // the story typed, and a loss waits under its prompt; a win returns as soon
 // as the story is typed.
@@ -121,17 +114,7 @@ TEST_F(Level1, Endings) {
     };
     for (const auto& ec : cases) {
         start_with(1, ec.diff);
-        SCOPED_TRACE(std::string(ec.story).substr(0, 30) + " " +
-                     std::to_string(static_cast<int>(ec.diff)));
-        if (ec.prompt == nullptr) {
-            ASSERT_TRUE(play(case1, ec.keys));
-            EXPECT_EQ(con().pauses(), static_cast<long long>(ec.keys.size()));
-            EXPECT_TRUE(shows(con().current(), story_lines(ec.story)));
-        } else {
-            ASSERT_FALSE(play(case1, ec.keys));
-            EXPECT_TRUE(shows(last_frame(), story_frame(ec.story, ec.prompt)));
-            EXPECT_TRUE(play(case1, ec.keys + " "));
-        }
+        expect_ending(case1, ec);
     }
 }
 

@@ -251,13 +251,6 @@ TEST_F(Level2, HardHoleIsWall) {
     EXPECT_TRUE(last_frame() == before);
 }
 
-struct ending_case {
-    difficulty_level diff;
-    std::string keys;
-    const char* story;
-    const char* prompt;  // nullptr: a win with no prompt and no wait
-};
-
 // Every ending on every difficulty where it exists. Task 1 is lost by A
 // even against a wall, and by D and A together.
 TEST_F(Level2, Endings) {
@@ -280,15 +273,7 @@ TEST_F(Level2, Endings) {
     };
     for (const auto& ec : cases) {
         start_with(2, ec.diff);
-        SCOPED_TRACE(std::string(ec.story).substr(0, 30) + " " + ec.keys);
-        if (ec.prompt == nullptr) {
-            ASSERT_TRUE(play(case2, ec.keys));
-            EXPECT_TRUE(shows(con().current(), story_lines(ec.story)));
-        } else {
-            ASSERT_FALSE(play(case2, ec.keys));
-            EXPECT_TRUE(shows(last_frame(), story_frame(ec.story, ec.prompt)));
-            EXPECT_TRUE(play(case2, ec.keys + " "));
-        }
+        expect_ending(case2, ec);
         EXPECT_EQ(cs[1], 2);
         EXPECT_FALSE(saved());
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chapter1/chapter1.h"
+#include "platform/scripted/key_script.h"
 #include "platform/scripted/scripted.h"
 #include "support/routes.h"
 #include "unit/fixture.h"
@@ -30,6 +31,29 @@ class play_test : public game_test {
     }
     // The screen as it stood at the last key wait.
     const screen& last_frame() { return con().frames().back(); }
+
+    // A level's ending reached by a key script, at the difficulty in force.
+    struct ending_case {
+        difficulty_level diff;
+        std::string keys;
+        const char* story;
+        const char* prompt;  // nullptr: a quick win, with no prompt and no wait
+    };
+    // Plays to the ending and checks its screen: a quick win returns at the
+    // script's last key with the story on screen; any other ending waits under
+    // its prompt, and one more key returns.
+    void expect_ending(void (*level)(handle), const ending_case& e) {
+        SCOPED_TRACE(std::string(e.story).substr(0, 30) + " " + e.keys);
+        if (e.prompt == nullptr) {
+            ASSERT_TRUE(play(level, e.keys));
+            EXPECT_EQ(con().pauses(), static_cast<long long>(key_turns(e.keys).size()));
+            EXPECT_TRUE(shows(con().current(), story_lines(e.story)));
+            return;
+        }
+        ASSERT_FALSE(play(level, e.keys));
+        EXPECT_TRUE(shows(last_frame(), story_frame(e.story, e.prompt)));
+        EXPECT_TRUE(play(level, e.keys + " "));
+    }
 };
 
 // A maze turn as the frame draws it: the status line (two lines where its
