@@ -8,6 +8,14 @@ namespace mzq {
 
 const char* const continue_prompt = "按任意键继续游戏";
 
+namespace {
+// A level's intro shows on every attempt until its first clear, unless
+// stories are hidden.
+bool intro_due(int level) {
+    return cs[1] == level - 1 && c[hide_story] == 0;
+}
+}  // namespace
+
 maze maze::copy_of(int offset, int rows, int cols) {
     maze m;
     m.rows = rows;
@@ -80,12 +88,6 @@ bool try_move(const maze& m, pos& p, int key, const bounds& b) {
 void move_poll(const maze& m, pos& p, const bounds& b) {
     for (int key : {'D', 'A', 'S', 'W'}) try_move(m, p, key, b);
 }
-
-namespace {
-bool intro_due(int level) {
-    return cs[1] == level - 1 && c[hide_story] == 0;
-}
-}  // namespace
 
 void level_start(handle h, int level, const std::string& story, after_intro after) {
     cls();

@@ -133,6 +133,17 @@ TEST_F(Level3, NormalStepCounter) {
     }
 }
 
+// Standing on the flower changes the status line from the next turn on; on
+// easy and normal it names three flowers, whatever was drawn.
+TEST_F(Level3, FlowerLineOnEasyAndNormal) {
+    ASSERT_FALSE(play(normal, to_counter + repeat("d", 7) + passage_to_flower));
+    EXPECT_TRUE(
+        shows(last_frame(), maze_turn(flowers_line, map3_passage_open(normal).player(6, 10))));
+    ASSERT_FALSE(play(normal, to_counter + repeat("d", 7) + passage_to_flower + "a"));
+    EXPECT_TRUE(
+        shows(last_frame(), maze_turn(flowers_line, map3_passage_open(normal).player(6, 9))));
+}
+
 // Easy and normal accept any order of 1, 3 and 7, read as one integer up
 // to the first non-digit; no number, and numbers beyond int, are wrong.
 TEST_F(Level3, DoorCodeEasyAndNormal) {
