@@ -13,8 +13,8 @@
 #include "platform/input/keys.h"
 #include "platform/input/line_input.h"
 #include "platform/input/stream_input.h"
-#include "platform/screen/message_box.h"
 #include "platform/platform.h"
+#include "platform/screen/message_box.h"
 #include "platform/windows/console_text.h"
 #include "platform/windows/wide.h"
 
