@@ -62,7 +62,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 game_process::game_process(const launch& how) {
-    std::vector<std::string> args = {MZQ_BINARY};
+    std::vector<std::string> args = {how.program.empty() ? MZQ_BINARY : how.program.string()};
     args.insert(args.end(), how.args.begin(), how.args.end());
     std::vector<std::string> env = environment(how);
     std::vector<char*> argv = pointers(args), envp = pointers(env);

@@ -24,6 +24,7 @@ constexpr std::chrono::seconds hang_guard{5};
 
 // What a run is started with.
 struct launch {
+    fs::path program;               // the executable; empty: the mzq just built
     std::vector<std::string> args;  // after the program name
     fs::path dir;                   // working folder; empty keeps the test's own
     // Environment changes: a variable set to a value. MZQ_NEWS_HOST is always
