@@ -3,18 +3,17 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "app/game_folder.h"
 #include "app/menu.h"
 #include "app/options.h"
 #include "platform/platform.h"
 #include "save/news.h"
+#include "screens/screens.h"
 #include "shell/console.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* version_text = "谜阵奇趣录 v0.5";
 
@@ -25,47 +24,47 @@ struct ending {
     bool message;
 };
 
-bool holds_game_files(const fs::path& dir) {
-    std::error_code ec;
-    return fs::is_regular_file(dir / "strings" / "notice1.mzq", ec);
-}
-
-// Goes to the folder the game works in: the one -C names; without -C the
-// current folder, or the program's own folder when only that one holds the
-// game's files (a shortcut that starts somewhere else). Folder names are
-// UTF-8. False, with a message, when -C names no folder to work in.
-bool enter_work_folder(const std::string& dir) {
-    std::error_code ec;
-    if (dir.empty()) {
-        std::string own = mzq::program_folder();
-        if (!own.empty() && !holds_game_files(".") && holds_game_files(fs::u8path(own))) {
-            fs::current_path(fs::u8path(own), ec);
-        }
-        return true;
+// Says why the game cannot work in its folder; returns the exit status.
+int folder_failure(const mzq::game_folder& folder, const std::string& reason) {
+    const std::string work = folder.work.u8string();
+    if (folder.kind == mzq::folder_kind::option) {
+        mzq::print_message("mzq: cannot work in " + work + ": " + reason + "\n", true);
+        return 2;
     }
-    fs::current_path(fs::u8path(dir), ec);
-    if (ec) {
-        mzq::print_message("mzq: cannot work in " + dir + ": " + ec.message() + "\n", true);
-        return false;
+    if (folder.error.empty()) {
+        mzq::print_message("mzq: cannot keep the game's files in " + work + ": " + reason + "\n",
+                           true);
+    } else {
+        mzq::print_message("mzq: no folder for the game's files: " + reason + "\n", true);
     }
-    return true;
+    mzq::print_message("mzq: set XDG_DATA_HOME to a folder you can write, or play with -C DIR\n",
+                       true);
+    return mzq::folder_failure_status;
 }
 
 ending run(const std::vector<std::string>& args) {
     mzq::options opt = mzq::parse_options(args);
     if (!opt.error.empty()) {
-        mzq::print_message(opt.error + "\n" + mzq::usage_text, true);
+        mzq::print_message(
+            opt.error + "\n" + mzq::usage_text + "Try 'mzq --help' for more information.\n", true);
         return {2, true};
     }
+    // Arguments are UTF-8 on every platform.
+    const mzq::game_folder folder =
+        mzq::choose_folder(mzq::gather_folder_facts(std::filesystem::u8path(opt.dir)));
     if (opt.help) {
-        mzq::print_message(mzq::usage_text, false);
+        mzq::print_message(mzq::help_text(folder), false);
         return {0, true};
     }
     if (opt.version) {
         mzq::print_message(std::string(version_text) + "\n", false);
         return {0, true};
     }
-    if (!enter_work_folder(opt.dir)) return {2, true};
+    if (!folder.error.empty()) return {folder_failure(folder, folder.error), true};
+    if (std::string reason = mzq::enter_folder(folder); !reason.empty()) {
+        return {folder_failure(folder, reason), true};
+    }
+    mzq::set_shipped_notice(folder.shipped_notice.string());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     mzq::set_instant(opt.instant);
     mzq::set_news_host(opt.news_host);

@@ -2,6 +2,7 @@
 // implementation per platform (posix/, windows/, web/).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,10 +27,6 @@ std::string gbk_to_utf8(std::string_view gbk);
 // reads the wide command line, so any folder name comes through).
 std::vector<std::string> program_arguments(int argc, char** argv);
 
-// The folder that holds the program's executable, in UTF-8; empty when the
-// system does not tell.
-std::string program_folder();
-
 // Writes a message outside the game's screens (the version, the usage, a bad
 // command line) to standard output, or to standard error with to_error: as
 // text to a console (Windows: UTF-16), as UTF-8 bytes when redirected.
@@ -50,5 +47,10 @@ void keep_window_open(std::string_view prompt);
 // curl, started without a shell, bounded to max_seconds in all. Returns true
 // only when the whole file arrived; on failure path is left absent.
 bool download(const std::string& url, const std::string& path, int max_seconds);
+
+// The folder that holds this program's executable, with links resolved;
+// empty where the platform cannot tell (the browser). An installed game finds
+// its data folder from it, an unpacked zip started elsewhere its files.
+std::filesystem::path program_folder();
 
 }  // namespace mzq

@@ -2,8 +2,6 @@
 // whose runtime is a POSIX one: arguments and messages are UTF-8 bytes as they
 // come; a terminal window belongs to its shell and the page is the browser's,
 // so neither takes the game's title nor needs to be kept open.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,18 +12,6 @@ namespace mzq {
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
-}
-
-// Linux names the executable in /proc; elsewhere (the browser too) the
-// folder stays unknown.
-std::string program_folder() {
-    std::string path(4096, '\0');
-    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
-    path.resize(static_cast<std::size_t>(n));
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 void print_message(std::string_view utf8, bool to_error) {

@@ -249,4 +249,10 @@ bool download(const std::string& url, const std::string& path, int max_seconds) 
     return mzq_js_download(url.c_str(), path.c_str(), max_seconds) != 0;
 }
 
+// The page loads the game from the web, not from a folder: the game works in
+// the folder the page names with -C.
+std::filesystem::path program_folder() {
+    return {};
+}
+
 }  // namespace mzq

@@ -1,6 +1,6 @@
-// The process's own services on Windows: the wide command line, the folder of
-// mzq.exe, messages outside the game's screens, and keeping a console window
-// that was opened for the game until its last message has been read.
+// The process's own services on Windows: the wide command line, messages
+// outside the game's screens, and keeping a console window that was opened
+// for the game until its last message has been read.
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
@@ -24,22 +24,6 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     for (int i = 1; i < count; ++i) args.push_back(narrow(wide[i]));
     LocalFree(wide);
     return args;
-}
-
-std::string program_folder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);  // a long path: try again with more room
-    }
-    std::size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return {};
-    return narrow(path.substr(0, slash));
 }
 
 void print_message(std::string_view utf8, bool to_error) {
