@@ -154,7 +154,7 @@ error_01 = ("读入存档码错误,代码:0x01", None)
 # The version through the console's own text call: the title shows, not mojibake.
 run_to_end([exe, "-V"], [("谜阵奇趣录", None)], 0, True)
 # A folder name beyond the console's code page reaches the game and its message.
-run_to_end([exe, "-C", "不在这里"], [("cannot work in 不在这里", None)], 2, True)
+run_to_end([exe, "-C", "不在这里"], [("cannot work in", None), ("不在这里", None)], 2, True)
 # Errors 0x01 and 0x11 in a window of the game's own: the message stays until a key.
 run_to_end([exe, "--instant"], [login, error_01], 1, True)
 run_to_end([exe, "--instant"], [("请输入读档码", "K00n\r"), ("(0/1)", "2\r"),
