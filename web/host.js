@@ -99,6 +99,7 @@ function gameKeyUp(ev) {
 // A line typed with echo; keystrokes go to xterm.js, which turns them (and
 // input-method text, and pastes) into data.
 let line = null;          // {text, resolve} while the game reads a line
+let typedAhead = '';      // text pasted after a line ended, for the next line
 let keyTakenByGame = false; // the last keydown was a game key: its keypress is not text
 
 function glyphWidth(cp) {
@@ -109,15 +110,23 @@ function glyphWidth(cp) {
 }
 
 function lineData(data) {
-  if (!line || data.startsWith('\x1b')) return;  // escape sequences are no text
+  if (data.startsWith('\x1b')) return;  // escape sequences are no text
+  if (!line) {
+    typedAhead = (typedAhead + data).slice(0, 4096);
+    return;
+  }
+  let at = 0;  // where the text after ch starts
   for (const ch of data) {
+    at += ch.length;
     if (ch === '\r' || ch === '\n') {
       const done = line;
       line = null;
       term.write('\r\n');
       forgetKeys();
+      // The rest of a pasted block is the next lines (CR LF ends one line).
+      typedAhead = data.slice(ch === '\r' && data[at] === '\n' ? at + 1 : at);
       setTimeout(() => done.resolve(done.text), 0);
-      return;  // the rest of a pasted block is dropped
+      return;
     }
     if (ch === '\x7f' || ch === '\b') {
       const glyphs = Array.from(line.text);
@@ -287,9 +296,15 @@ globalThis.mzqHost = {
       else wake = resolve;
     });
   },
-  readLine() {
+  // afresh: what was pasted before the prompt showed is dropped.
+  readLine(afresh) {
     term.focus();
-    return new Promise((resolve) => { line = { text: '', resolve }; });
+    const ahead = afresh ? '' : typedAhead;
+    typedAhead = '';
+    return new Promise((resolve) => {
+      line = { text: '', resolve };
+      if (ahead) lineData(ahead);
+    });
   },
   blocked() { noteSave(game.FS); },
   rows() { return term.rows; },

@@ -118,7 +118,7 @@ class windows_console : public backend {
     windows_console()
         : in_(GetStdHandle(STD_INPUT_HANDLE)),
           window_(GetConsoleWindow()),
-          lines_([this] { return read_console_line(); }) {
+          lines_([this](bool afresh) { return read_console_line(afresh); }) {
         DWORD mode;
         if (!GetConsoleMode(in_, &mode)) {
             // No console shows a line taken from a script: it goes into the
@@ -136,7 +136,10 @@ class windows_console : public backend {
 
     void pause() override {
         out_.flush();
-        if (!script_) return wait_for_key_down();
+        if (!script_) {
+            lines_.keys_read();
+            return wait_for_key_down();
+        }
         try {
             script_->pause();
         } catch (const interrupted&) {
@@ -208,8 +211,11 @@ class windows_console : public backend {
 
     // One line typed in the console's line mode, with its echo and editing.
     // Ctrl+Z at the start of a line is the end of input, as the C runtime
-    // reads it.
-    std::optional<std::string> read_console_line() {
+    // reads it. afresh: keys typed before the prompt showed (the game's, and
+    // what was typed during a story) are dropped; lines typed after it stay
+    // in the console's buffer for the next read.
+    std::optional<std::string> read_console_line(bool afresh) {
+        if (afresh) FlushConsoleInputBuffer(in_);
         std::wstring line;
         wchar_t chunk[256];
         while (line.empty() || line.back() != L'\n') {
