@@ -29,6 +29,8 @@ class line_input {
     std::optional<long long> integer();
     void drop_line() { pending_.clear(); }
     bool has_pending() const { return !pending_.empty(); }
+    // The next read asks for its first line afresh.
+    bool afresh() const { return afresh_; }
     // The game waited for a key: the rest of the last line is forgotten and
     // the next line is asked for afresh.
     void keys_read() {

@@ -118,7 +118,7 @@ class windows_console : public backend {
     windows_console()
         : in_(GetStdHandle(STD_INPUT_HANDLE)),
           window_(GetConsoleWindow()),
-          lines_([this](bool afresh) { return read_console_line(afresh); }) {
+          lines_([this](bool) { return read_console_line(); }) {
         DWORD mode;
         if (!GetConsoleMode(in_, &mode)) {
             // No console shows a line taken from a script: it goes into the
@@ -165,10 +165,12 @@ class windows_console : public backend {
     long long now_ms() override { return static_cast<long long>(GetTickCount64()); }
 
     std::string read_word() override {
+        drop_keys_typed_before();
         out_.flush();
         return script_ ? script_->read_word() : lines_.word();
     }
     std::optional<long long> read_int() override {
+        drop_keys_typed_before();
         out_.flush();
         return script_ ? script_->read_int() : lines_.integer();
     }
@@ -209,13 +211,17 @@ class windows_console : public backend {
         }
     }
 
+    // Before the prompt of the first read after the game's keys shows, the
+    // keys typed so far (the game's, and those typed during a story) are
+    // dropped; lines typed after it stay in the console's buffer.
+    void drop_keys_typed_before() {
+        if (!script_ && lines_.afresh()) FlushConsoleInputBuffer(in_);
+    }
+
     // One line typed in the console's line mode, with its echo and editing.
     // Ctrl+Z at the start of a line is the end of input, as the C runtime
-    // reads it. afresh: keys typed before the prompt showed (the game's, and
-    // what was typed during a story) are dropped; lines typed after it stay
-    // in the console's buffer for the next read.
-    std::optional<std::string> read_console_line(bool afresh) {
-        if (afresh) FlushConsoleInputBuffer(in_);
+    // reads it.
+    std::optional<std::string> read_console_line() {
         std::wstring line;
         wchar_t chunk[256];
         while (line.empty() || line.back() != L'\n') {
