@@ -8,26 +8,29 @@ set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${MZQ_BUILD_DIR:-$root/build}"
 step() { printf '\n== %s\n' "$*"; }
+# A path as the player reads it: relative to the checkout when inside it.
+shown() { case "$1" in "$root"/*) echo "${1#"$root"/}" ;; *) echo "$1" ;; esac; }
 
-step "Checking the Debian packages the build needs (scripts/setup.sh)"
+step "Checking the Debian packages the build needs"
 "$root/scripts/setup.sh"
 
-step "Building the game in $dir (the first build takes a minute or two)"
+step "Building the game in $(shown "$dir") (the first time takes a minute or two)"
 "$root/scripts/build.sh" -B "$dir" mzq
 
 run="$dir/run"
 save="$run/file/userdata.txt"
-step "Preparing the run folder $run"
+step "Preparing the run folder $(shown "$run")"
 mkdir -p "$run/file" "$run/strings"
 cp "$root/assets/strings/"* "$run/strings/"
 if [ -e "$save" ]; then
     code="$(tr -cd '[:graph:]' <"$save" | cut -c1-16)"
-    hint="your last saved code is $code (kept in $save); K00n starts a new game"
+    hint="Your last saved code is $code (in $(shown "$save")); K00n starts a new game."
 else
     cp "$root/assets/file/userdata.txt" "$save"
-    hint="a new game's save code is K00n (also in $save)"
+    hint="New game: type the save code K00n (it is in $(shown "$save"))."
 fi
 
-step "Starting 谜阵奇趣录: $hint"
-echo "Type the code and Enter, then answer the network question with 0 (no) or 1 (yes)."
+step "Starting 谜阵奇趣录"
+echo "$hint"
+echo "Type the code and Enter, then 0 (no network) or 1 (news) and Enter."
 exec "$dir/mzq" -C "$run" "$@"
