@@ -22,12 +22,12 @@ save="$run/file/userdata.txt"
 step "Preparing the run folder $(shown "$run")"
 mkdir -p "$run/file" "$run/strings"
 cp "$root/assets/strings/"* "$run/strings/"
-if [ -e "$save" ]; then
-    code="$(tr -cd '[:graph:]' <"$save" | cut -c1-16)"
-    hint="Your last saved code is $code (in $(shown "$save")); K00n starts a new game."
-else
-    cp "$root/assets/file/userdata.txt" "$save"
+[ -e "$save" ] || cp "$root/assets/file/userdata.txt" "$save"
+code="$(tr -cd '[:graph:]' <"$save" | cut -c1-16)"
+if [ "$code" = K00n ]; then
     hint="New game: type the save code K00n (it is in $(shown "$save"))."
+else
+    hint="Your save code: $code (in $(shown "$save")). A new game: K00n."
 fi
 
 step "Starting 谜阵奇趣录"
