@@ -2,6 +2,7 @@
 // implementation per platform (posix/, windows/, web/).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,5 +23,10 @@ std::string gbk_to_utf8(std::string_view gbk);
 // curl, started without a shell, bounded to max_seconds in all. Returns true
 // only when the whole file arrived; on failure path is left absent.
 bool download(const std::string& url, const std::string& path, int max_seconds);
+
+// The folder that holds this program's executable, with links resolved;
+// empty where the platform cannot tell (the browser). An installed game finds
+// its data folder from it.
+std::filesystem::path program_folder();
 
 }  // namespace mzq

@@ -4,6 +4,7 @@
 // header length and the markup work on its bytes, and each piece is decoded
 // for the console only when it is written.
 #include <cstdio>
+#include <utility>
 
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -15,6 +16,18 @@ namespace {
 constexpr std::size_t header_bytes = 17;
 constexpr std::size_t d_blanks = 54;
 constexpr std::size_t e_blanks = 49;
+
+std::string shipped_notice;
+
+// The whole file, or nothing when it cannot be opened.
+bool read_file(const std::string& path, std::string& raw) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) raw.append(chunk, n);
+    std::fclose(in);
+    return true;
+}
 
 // The header's length: 17 bytes, or 18 when byte 16 starts a two-byte
 // character, so that no character is cut in two; never past the end.
@@ -54,14 +67,16 @@ void show_body(handle h, std::string_view body) {
 
 }  // namespace
 
+void set_shipped_notice(std::string path) {
+    shipped_notice = std::move(path);
+}
+
 // Every line of the file followed by "\n"; CR LF and LF both end a line.
 // A missing or unreadable file gives an empty text.
 std::string notice_in() {
     std::string raw;
-    if (std::FILE* in = std::fopen("./strings/notice1.mzq", "rb")) {
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) raw.append(chunk, n);
-        std::fclose(in);
+    if (!read_file("./strings/notice1.mzq", raw) && !shipped_notice.empty()) {
+        read_file(shipped_notice, raw);
     }
     std::string text;
     for (std::size_t start = 0; start < raw.size();) {

@@ -1,10 +1,14 @@
-// Windows command lines built from argument vectors.
+// Windows command lines built from argument vectors, and the curl command
+// that the news download runs.
 #include "platform/download/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/download/curl_args.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -37,6 +41,34 @@ TEST(CommandLine, QuotingTable) {
 TEST(CommandLine, JoinsArguments) {
     EXPECT_EQ(command_line({"curl.exe", "-o", "my file.part", ""}),
               "curl.exe -o \"my file.part\" \"\"");
+}
+
+// The news download's curl command: https only, the address literal and last
+// behind "--" (an address that looks like an option stays an address), the
+// connect phase and the whole run bounded, a bound of 0 or less read as 1 s.
+TEST(CurlArguments, BoundedHttpsOnlyAddressLast) {
+    const struct {
+        int max_seconds;
+        const char* connect;
+        const char* total;
+    } cases[] = {{10, "5", "10"}, {3, "3", "3"}, {0, "1", "1"}, {-7, "1", "1"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args = curl_arguments("curl", "--output=/etc/x", "d.part",
+                                                       c.max_seconds);
+        auto after = [&](const char* opt) {
+            auto it = std::find(args.begin(), args.end(), opt);
+            return it == args.end() || it + 1 == args.end() ? std::string() : *(it + 1);
+        };
+        EXPECT_EQ(args.front(), "curl");
+        EXPECT_EQ(after("--proto"), "=https");
+        EXPECT_EQ(after("--connect-timeout"), c.connect) << c.max_seconds;
+        EXPECT_EQ(after("--max-time"), c.total) << c.max_seconds;
+        EXPECT_EQ(after("-o"), "d.part");
+        EXPECT_NE(std::find(args.begin(), args.end(), "--globoff"), args.end());
+        ASSERT_GE(args.size(), 2u);
+        EXPECT_EQ(args[args.size() - 2], "--");
+        EXPECT_EQ(args.back(), "--output=/etc/x");
+    }
 }
 
 #ifdef _WIN32

@@ -327,6 +327,22 @@ bool key_state::step() {
     return false;
 }
 
+key_state::pause_end key_state::pause_over(std::string& buf,
+                                           const std::function<bool(std::string&, bool)>& read) {
+    begin_pause();
+    bool drain = false;
+    while (!step()) {
+        fed got = feed(buf, drain);
+        drain = false;
+        if (got == fed::interrupt) return pause_end::interrupt;
+        if (got == fed::progress) continue;
+        if (read(buf, !buf.empty())) continue;
+        if (buf.empty()) return pause_end::closed;
+        drain = true;
+    }
+    return pause_end::key;
+}
+
 bool key_state::down(int vk) const {
     if (vk < 0 || vk > 255) return false;
     if (vk == vk_control && ctrl_tap_) return true;

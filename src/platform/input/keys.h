@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,24 @@ class key_state {
     // complete could be decoded, interrupt on Ctrl+C.
     enum class fed { progress, need_more, interrupt };
     fed feed(std::string& bytes, bool at_end);
+    // One pause: releases the taps of the previous one, then works through
+    // the queue, calling more() whenever it holds nothing that ends the pause.
+    // more() queues events (push or feed), blocking until it can, or throws.
+    template <typename More>
+    void pause(More more) {
+        begin_pause();
+        while (!step()) more();
+    }
+    // A pause over bytes, for the back ends that read them: buf holds what is
+    // not decoded yet. When it holds no complete event, read(buf, partial) is
+    // called (partial: buf holds the start of a sequence) to append more and
+    // return true, or to return false when no more will come soon (the input
+    // ended, or a sequence was left unfinished too long): what is in buf is
+    // then decoded as far as it goes.
+    enum class pause_end { key, interrupt, closed };
+    pause_end pause_over(std::string& buf, const std::function<bool(std::string&, bool)>& read);
+
+    // The two halves of pause(), for tests that step through a queue.
     // Starts a pause: releases the taps of the previous one.
     void begin_pause();
     // Works through the queue; true once the pause has ended.

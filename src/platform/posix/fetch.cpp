@@ -15,15 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/download/curl_args.h"
 #include "platform/platform.h"
 
 extern char** environ;
 
 namespace mzq {
 namespace {
-
-// The connect phase may take up to this much of the bound.
-constexpr int connect_seconds = 5;
 
 // Releases the spawn attributes however the spawn ends.
 struct spawn_setup {
@@ -82,13 +80,7 @@ int wait_bounded(pid_t pid, std::chrono::steady_clock::time_point deadline) {
 
 bool download(const std::string& url, const std::string& path, int max_seconds) {
     max_seconds = std::max(1, max_seconds);
-    const std::string total = std::to_string(max_seconds);
-    const std::string connect = std::to_string(std::min(connect_seconds, max_seconds));
-    // --globoff: brackets and braces in the address are taken literally, not
-    // as curl's multi-URL patterns.
-    std::vector<std::string> args = {
-        "curl",  "-s",         "-f",  "--globoff", "--proto", "=https", "--connect-timeout",
-        connect, "--max-time", total, "-o",        path,      "--",     url};
+    std::vector<std::string> args = curl_arguments("curl", url, path, max_seconds);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -50,20 +50,17 @@ class tty_input : public input_half {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
 
+    // An unfinished sequence that nothing completes in time is a lone ESC
+    // (and what follows it); with nothing pending, the read blocks in the
+    // kernel until a key comes.
     void pause() override {
         if (reading_lines_) end_lines();
-        keys_.begin_pause();
-        while (!keys_.step()) {
-            key_state::fed got = keys_.feed(buf_, false);
-            if (got == key_state::fed::interrupt) end_by_interrupt();
-            if (got == key_state::fed::progress) continue;
-            if (buf_.empty()) {
-                read_more(-1);  // blocks in the kernel until a key comes
-            } else if (!read_more(monotonic_ms() + esc_timeout_ms)) {
-                // An unfinished sequence that nothing completed: a lone ESC.
-                if (keys_.feed(buf_, true) == key_state::fed::interrupt) end_by_interrupt();
-            }
-        }
+        auto read = [this](std::string&, bool partial) {
+            return read_more(partial ? monotonic_ms() + esc_timeout_ms : -1);
+        };
+        key_state::pause_end end = keys_.pause_over(buf_, read);
+        if (end == key_state::pause_end::interrupt) end_by_interrupt();
+        if (end == key_state::pause_end::closed) throw input_closed{};
     }
 
     bool key_down(int vk) const override { return keys_.down(vk); }

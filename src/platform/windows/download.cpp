@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "platform/download/command_line.h"
+#include "platform/download/curl_args.h"
 #include "platform/platform.h"
 #include "platform/windows/wide.h"
 
 namespace mzq {
 namespace {
 
-// The connect phase may take up to this much of the bound.
-constexpr int connect_seconds = 5;
 // How long a stopped curl may take to let go of its output file.
 constexpr DWORD stop_ms = 5000;
 
@@ -61,13 +60,7 @@ bool run_to_success(const std::wstring& exe, std::wstring cmdline, DWORD timeout
 
 bool download(const std::string& url, const std::string& path, int max_seconds) {
     max_seconds = std::max(1, max_seconds);
-    const std::string total = std::to_string(max_seconds);
-    const std::string connect = std::to_string(std::min(connect_seconds, max_seconds));
-    // --globoff: brackets and braces in the address are taken literally, not
-    // as curl's multi-URL patterns.
-    const std::vector<std::string> args = {
-        "curl.exe", "-s",         "-f",  "--globoff", "--proto", "=https", "--connect-timeout",
-        connect,    "--max-time", total, "-o",        path,      "--",     url};
+    const std::vector<std::string> args = curl_arguments("curl.exe", url, path, max_seconds);
     const std::wstring target = widen(path);
     DeleteFileW(target.c_str());
     const std::wstring curl = find_curl();

@@ -1,0 +1,31 @@
+// The news download's curl command; see curl_args.h.
+#include "platform/download/curl_args.h"
+
+#include <algorithm>
+
+namespace mzq {
+namespace {
+// The connect phase may take up to this much of the bound.
+constexpr int connect_seconds = 5;
+}  // namespace
+
+std::vector<std::string> curl_arguments(const std::string& program, const std::string& url,
+                                        const std::string& path, int max_seconds) {
+    max_seconds = std::max(1, max_seconds);
+    return {program,
+            "-s",
+            "-f",
+            "--globoff",
+            "--proto",
+            "=https",
+            "--connect-timeout",
+            std::to_string(std::min(connect_seconds, max_seconds)),
+            "--max-time",
+            std::to_string(max_seconds),
+            "-o",
+            path,
+            "--",
+            url};
+}
+
+}  // namespace mzq
