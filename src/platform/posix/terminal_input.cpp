@@ -2,7 +2,6 @@
 // kitty keyboard protocol when the terminal has it, and line reads typed in
 // the same raw mode, edited and shown by the game itself (line_editor), so
 // that a resize can lay the typing out again and no typed line is lost.
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
