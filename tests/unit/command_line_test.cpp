@@ -53,8 +53,8 @@ TEST(CurlArguments, BoundedHttpsOnlyAddressLast) {
         const char* total;
     } cases[] = {{10, "5", "10"}, {3, "3", "3"}, {0, "1", "1"}, {-7, "1", "1"}};
     for (const auto& c : cases) {
-        std::vector<std::string> args = curl_arguments("curl", "--output=/etc/x", "d.part",
-                                                       c.max_seconds);
+        std::vector<std::string> args =
+            curl_arguments("curl", "--output=/etc/x", "d.part", c.max_seconds);
         auto after = [&](const char* opt) {
             auto it = std::find(args.begin(), args.end(), opt);
             return it == args.end() || it + 1 == args.end() ? std::string() : *(it + 1);
