@@ -59,7 +59,8 @@ inline const std::string hard_win = hard_task3 + "s ";
 // (1, 4) opens after the pushes.
 namespace level3 {
 inline const std::string eat_sweet = "ss ";  // easy: onto the good sweet, its story dismissed
-inline const std::string sweet_to_stone = "sddsdddssssaaaasa";
+inline const std::string sweet_to_beside_stone = "sddsdddssssaaaas";  // to (10, 2)
+inline const std::string sweet_to_stone = sweet_to_beside_stone + "a";
 inline const std::string sweet_to_bad_sweet = "sddsdsss";
 inline const std::string start_to_trap_door = "ddssssdddsddddwwwww";  // easy, over the flower
 inline const std::string to_counter = "dd";
