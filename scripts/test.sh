@@ -5,4 +5,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 cd "$root"
-ctest --preset default --parallel 2
+# Two tests per CPU: most of them wait in real time (a story typed, a
+# timeout, a program started) far more than they compute.
+jobs=$(($(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2) * 2))
+ctest --preset default --parallel "$jobs"

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -168,7 +169,9 @@ void game_process::pump(int timeout_ms) {
     for (int fd : {out_, err_}) {
         if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
     }
-    poll(fds, count, timeout_ms);
+    // With no pipe left to wake it, the wait is only for the process to end
+    // (its pipes close a moment before it can be reaped): look again soon.
+    poll(fds, count, count == 0 ? std::min(timeout_ms, 1) : timeout_ms);
     write_input();
     if (out_ >= 0) drain(out_, result_.out);
     if (err_ >= 0) drain(err_, result_.err);

@@ -85,7 +85,8 @@ void expect_whole_save(const fs::path& folder, const std::vector<std::string>& c
 // four-character code, and after the last kill a save still works.
 TEST_F(Saves, KilledAtRandomNeverTearsTheSave) {
     const std::string old_code = code_for(0), code = code_for(1);
-    const std::string script = code + " 0\n" + std::string(1000, '0');
+    const std::string login = code + " 0\n";
+    const std::string script = login + std::string(1000, '0');
     launch how;
     how.args = {"--instant"};
     how.dir = dir();
@@ -93,16 +94,26 @@ TEST_F(Saves, KilledAtRandomNeverTearsTheSave) {
     fs::create_directories(dir() / "file");
     write_file(dir() / "file" / "userdata.txt", old_code);
 
-    // One whole run gives the time that the saves take.
-    auto begin = clock::now();
-    outcome whole = run_game(how, script, std::chrono::seconds(30));
-    auto span = clock::now() - begin;
-    ASSERT_TRUE(whole.exited_with(0)) << account(whole);
-    ASSERT_EQ(read_file(dir() / "file" / "userdata.txt"), code);
-    write_file(dir() / "file" / "userdata.txt", old_code);
+    // Two whole runs, of one save and of a thousand, give the time to the
+    // first save and the time of each save after it.
+    auto timed_run = [&](const std::string& input) {
+        auto begin = clock::now();
+        outcome o = run_game(how, input, std::chrono::seconds(30));
+        EXPECT_TRUE(o.exited_with(0)) << account(o);
+        EXPECT_EQ(read_file(dir() / "file" / "userdata.txt"), code);
+        write_file(dir() / "file" / "userdata.txt", old_code);
+        return clock::now() - begin;
+    };
+    const auto first = timed_run(login + "0");
+    const auto whole = timed_run(script);
+    if (HasFailure()) return;
 
-    // Kill times spread over the run, capped to keep the suite quick.
-    const auto longest = std::min<clock::duration>(span, std::chrono::milliseconds(80));
+    // Kill times spread from the start over the first save and twenty more:
+    // each kill lands at a random point of a save (or of the start-up), and
+    // no time is spent on saves beyond those.
+    const auto each = std::max<clock::duration>(whole - first, {}) / 999;
+    const auto longest =
+        std::min<clock::duration>(first + 20 * each, std::chrono::milliseconds(80));
     std::mt19937 gen(20261215);
     std::uniform_int_distribution<long long> pick(0, longest.count());
     const int runs = 200;
@@ -120,6 +131,8 @@ TEST_F(Saves, KilledAtRandomNeverTearsTheSave) {
         write_file(dir() / "file" / "userdata.txt", old_code);
         if (HasFailure()) return;
     }
+    // Some kills came after a save had finished: the kills reached the saves.
+    EXPECT_GT(saved_before_kill, 0);
     std::cout << runs << " runs killed; " << saved_before_kill << " had saved, " << stray_temps
               << " left a temporary file\n";
 
