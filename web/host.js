@@ -9,7 +9,6 @@ const cols = 80;
 const home = '/mzq';  // the game's working folder in the in-memory file system
 const savePath = home + '/file/userdata.txt';
 const saveKey = 'mzq.userdata';
-const newsMaxBytes = 1 << 20;
 
 // The Windows console palette (Campbell), on black.
 const theme = {
@@ -229,8 +228,9 @@ document.getElementById('type-code').addEventListener('click', () => {
 
 // ---- News -----------------------------------------------------------------
 // The browser's fetch in place of curl: https only, no redirects, bounded in
-// time and size. The news host must allow this page's origin (CORS); any
-// failure leaves no file.
+// time and size (the game passes its bounds). The news host must allow this
+// page's origin (CORS). Only a 2xx reply with a body replaces the file; any
+// failure leaves the older file as it was.
 async function readCapped(response, limit, signal) {
   const reader = response.body.getReader();
   const parts = [];
@@ -251,7 +251,7 @@ async function readCapped(response, limit, signal) {
   return body;
 }
 
-async function download(url, path, maxSeconds) {
+async function download(url, path, maxSeconds, maxBytes) {
   const FS = game.FS;
   const abort = new AbortController();
   const timer = setTimeout(() => abort.abort(), Math.max(0, maxSeconds) * 1000);
@@ -262,13 +262,12 @@ async function download(url, path, maxSeconds) {
       credentials: 'omit', referrerPolicy: 'no-referrer',
     });
     if (!response.ok) throw new Error('HTTP ' + response.status);
-    FS.writeFile(path, await readCapped(response, newsMaxBytes, abort.signal));
+    const body = await readCapped(response, maxBytes, abort.signal);
+    if (body.length === 0) throw new Error('empty reply');
+    FS.writeFile(path, body);
     return 1;
   } catch {
-    try {
-      FS.unlink(path);
-    } catch { /* it was not there */ }
-    return 0;
+    return 0;  // the older file stays as it was
   } finally {
     clearTimeout(timer);
   }

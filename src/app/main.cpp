@@ -14,6 +14,7 @@
 #include "shell/console.h"
 
 int main(int argc, char** argv) {
+    mzq::prepare_process();
     mzq::options opt = mzq::parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (!opt.error.empty()) {
         std::fprintf(stderr, "%s\n%s", opt.error.c_str(), mzq::usage_text);

@@ -9,6 +9,7 @@
 #include <pty.h>
 #endif
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -185,6 +187,9 @@ void pty_session::spawn(const spawn_options& opt) {
         ::dup2(slave_, 0);
         ::dup2(slave_, 1);
         ::dup2(opt.capture_stderr ? err_fds[1] : slave_, 2);
+        if (opt.close_stdin) ::close(0);
+        rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);  // the signals the tests send leave no core files
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP}) ::signal(sig, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
@@ -563,6 +568,43 @@ void pty_session::resize(int rows, int cols) {
     rows_ = rows;
     cols_ = cols;
     ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void pty_session::report_size(int rows, int cols) {
+    pump();
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+long pty_session::peak_memory_kb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+::testing::AssertionResult pty_session::wait_stopped(milliseconds deadline) {
+    auto end = steady::now() + deadline;
+    for (;;) {
+        drain(milliseconds(0));
+        int st = 0;
+        pid_t r = ::waitpid(pid_, &st, WNOHANG | WUNTRACED);
+        if (r == pid_ && WIFSTOPPED(st)) return ::testing::AssertionSuccess();
+        if (r == pid_) {
+            status_.ended = true;
+            if (WIFEXITED(st)) status_.code = WEXITSTATUS(st);
+            if (WIFSIGNALED(st)) status_.signal = WTERMSIG(st);
+            return ::testing::AssertionFailure()
+                   << "the game ended (" << status_.str() << ") instead of stopping\n"
+                   << dump();
+        }
+        if (steady::now() >= end)
+            return ::testing::AssertionFailure() << "the game did not stop\n" << dump();
+        drain(milliseconds(5));
+    }
 }
 
 void pty_session::close_master() {

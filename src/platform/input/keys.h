@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ struct key_event {
     int vk = 0;              // virtual-key code; 0 for a key that no poll tests
     bool ctrl = false;       // the event carries the Ctrl modifier
     bool interrupt = false;  // Ctrl+C: the game must end at once
-    bool reply = false;      // the terminal's answer to a query, not a key
+    // Not a key: the terminal's answer to a query, or a report or string it
+    // sent (a mouse report, a window title); dropped before the held-key rule.
+    bool reply = false;
 };
 
 // Decodes one event from the front of bytes. Returns the number of bytes used,
@@ -75,5 +78,14 @@ class key_state {
     std::bitset<256> tapped_;
     bool ctrl_tap_ = false;
 };
+
+// One pause over bytes that arrive in pieces, as a terminal's read() returns
+// them. read_more(soon) appends the next piece to bytes and returns true;
+// with soon set (the rest of a sequence may be under way) it may instead
+// return false when nothing came in time, and the unfinished sequence is
+// then decoded as far as it goes (a lone ESC is a key). It may throw at the
+// end of input. Returns true once the pause has ended, false on Ctrl+C.
+bool pause_on_pieces(key_state& keys, std::string& bytes,
+                     const std::function<bool(bool soon)>& read_more);
 
 }  // namespace mzq

@@ -10,7 +10,8 @@
 
 namespace mzq::posix {
 
-// The output half as the input half sees it around line reads and resizes.
+// The output half as the input half sees it around line reads, resizes and
+// stops.
 class line_view {
   public:
     virtual ~line_view() = default;
@@ -20,8 +21,9 @@ class line_view {
     virtual void line_begin(bool typing) = 0;
     // The line that a read took. echoed: the terminal has shown it already.
     virtual void line_end(std::string_view line, bool echoed) = 0;
-    // The terminal changed size.
-    virtual void resized() = 0;
+    // Shows the screen again where the terminal lost it or changed size (a
+    // resize, the continue after a stop); nothing when it did neither.
+    virtual void refresh() = 0;
 };
 
 class input_half {

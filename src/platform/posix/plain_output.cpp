@@ -29,7 +29,7 @@ class plain_out : public output_half {
         pending_ += line;
         pending_ += '\n';
     }
-    void resized() override {}
+    void refresh() override {}
     void show_box(std::string_view text, std::string_view caption) override {
         pending_ += "[" + std::string(caption) + "] " + std::string(text) + "\n";
         flush();

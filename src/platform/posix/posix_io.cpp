@@ -32,7 +32,7 @@ void write_all(int fd, std::string_view bytes) {
     }
 }
 
-bool wait_readable(int fd, long long deadline, const std::function<void()>& on_resize) {
+bool wait_readable(int fd, long long deadline, const std::function<void()>& on_wake) {
     for (;;) {
         int timeout = -1;
         if (deadline >= 0) {
@@ -40,10 +40,10 @@ bool wait_readable(int fd, long long deadline, const std::function<void()>& on_r
             if (left <= 0) return false;
             timeout = left > 1000000 ? 1000000 : static_cast<int>(left);
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {resize_fd(), POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
         int n = ::poll(fds, 2, timeout);              // negative descriptors are skipped
         if (n < 0 && errno != EINTR) return fd >= 0;  // let the read report it
-        if (fds[1].revents != 0 && take_resize() && on_resize) on_resize();
+        if (fds[1].revents != 0 && take_wake() && on_wake) on_wake();
         if (fd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
             return true;
         }

@@ -14,10 +14,11 @@ long long monotonic_ms();
 void write_all(int fd, std::string_view bytes);
 
 // Blocks in poll until fd is readable (fd -1: never) or the deadline on the
-// monotonic clock passes (deadline -1: never). A terminal resize that comes
-// meanwhile is handed to on_resize. Returns true when fd is readable (also at
-// its end or on an error, which the following read reports).
-bool wait_readable(int fd, long long deadline, const std::function<void()>& on_resize);
+// monotonic clock passes (deadline -1: never). A terminal resize, or the
+// continue after a stop, that comes meanwhile calls on_wake. Returns true
+// when fd is readable (also at its end or on an error, which the following
+// read reports).
+bool wait_readable(int fd, long long deadline, const std::function<void()>& on_wake);
 
 // The terminal's size from TIOCGWINSZ on standard output (80x24 if unknown).
 void terminal_size(int& rows, int& cols);

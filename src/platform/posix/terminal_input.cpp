@@ -1,11 +1,11 @@
 // Keys and lines from a terminal: raw mode with Ctrl+C still a signal, the
 // kitty keyboard protocol when the terminal has it, and line reads in the
 // terminal's own cooked mode, with its echo and editing.
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/input/keys.h"
@@ -45,24 +45,18 @@ class tty_input : public input_half {
         : view_(view),
           raw_(raw_mode_of(saved_mode())),
           lines_([this] { return next_line(); }),
-          probe_(probe) {
-        note_raw_mode(true);
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
+          probe_(probe),
+          seen_continues_(continues()) {
+        set_input_mode(raw_, false);
     }
 
+    // Blocks in the kernel until a key comes; the rest of a sequence gets
+    // a short while.
     void pause() override {
-        keys_.begin_pause();
-        while (!keys_.step()) {
-            key_state::fed got = keys_.feed(buf_, false);
-            if (got == key_state::fed::interrupt) end_by_interrupt();
-            if (got == key_state::fed::progress) continue;
-            if (buf_.empty()) {
-                read_more(-1);  // blocks in the kernel until a key comes
-            } else if (!read_more(monotonic_ms() + esc_timeout_ms)) {
-                // An unfinished sequence that nothing completed: a lone ESC.
-                if (keys_.feed(buf_, true) == key_state::fed::interrupt) end_by_interrupt();
-            }
-        }
+        bool ended = pause_on_pieces(keys_, buf_, [this](bool soon) {
+            return read_more(soon ? monotonic_ms() + esc_timeout_ms : -1);
+        });
+        if (!ended) end_by_interrupt();
     }
 
     bool key_down(int vk) const override { return keys_.down(vk); }
@@ -86,7 +80,7 @@ class tty_input : public input_half {
         if (probe_) probe_keyboard();
         if (!kitty_) return;
         note_kitty_flags(true);
-        write_all(STDOUT_FILENO, "\x1b[>11u\x1b[?u\x1b[c");
+        write_all(STDOUT_FILENO, std::string(kitty_flags_push) + "\x1b[?u\x1b[c");
         query_answers got = await_answers(probe_timeout_ms, false);
         if (got.kitty && (got.flags & 10) == 10) {
             kitty_on_ = true;
@@ -123,7 +117,7 @@ class tty_input : public input_half {
     // buffer. Returns false at the deadline; throws input_closed when the
     // terminal has gone (end of file, or EIO after a hang-up).
     bool read_more(long long deadline) {
-        if (!wait_readable(STDIN_FILENO, deadline, [this] { view_.resized(); })) return false;
+        if (!wait_readable(STDIN_FILENO, deadline, [this] { woken(); })) return false;
         char chunk[4096];
         ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n > 0) {
@@ -145,14 +139,14 @@ class tty_input : public input_half {
             note_kitty_flags(false);
             await_answers(drain_timeout_ms, true);
         }
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode());
+        set_input_mode(saved_mode(), true);
         buf_.clear();
         view_.line_begin(true);
         std::optional<std::string> line = read_cooked_line();
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
+        set_input_mode(raw_, false);
         if (kitty_on_) {
             note_kitty_flags(true);
-            write_all(STDOUT_FILENO, "\x1b[>11u");
+            write_all(STDOUT_FILENO, kitty_flags_push);
         }
         keys_.clear();
         if (line) view_.line_end(*line, true);
@@ -160,18 +154,19 @@ class tty_input : public input_half {
     }
 
     // In cooked mode each read returns at most one line. nullopt at the end
-    // of input (Ctrl+D on an empty line, a hung-up terminal).
-    static std::optional<std::string> read_cooked_line() {
+    // of input (Ctrl+D on an empty line, a hung-up terminal). The screen is
+    // drawn again when the game comes back from a stop meanwhile; a resize
+    // waits for the line, whose echo a repaint would wipe.
+    std::optional<std::string> read_cooked_line() {
         std::string line;
         char chunk[1024];
         for (;;) {
+            // Also waits out a terminal that another program left non-blocking.
+            wait_readable(STDIN_FILENO, -1, [this] {
+                if (take_continue()) view_.refresh();
+            });
             ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno == EAGAIN) {  // another program left the terminal non-blocking
-                pollfd in{STDIN_FILENO, POLLIN, 0};
-                ::poll(&in, 1, -1);
-                continue;
-            }
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (n <= 0) {
                 if (line.empty()) return std::nullopt;
                 return line;
@@ -185,6 +180,21 @@ class tty_input : public input_half {
         }
     }
 
+    // A resize or a continue: keys held when the game stopped were released
+    // unseen, and the screen is drawn again.
+    void woken() {
+        if (take_continue()) keys_.clear();
+        view_.refresh();
+    }
+
+    // Whether the game came back from a stop since this was last asked.
+    bool take_continue() {
+        long now = continues();
+        bool came = now != seen_continues_;
+        seen_continues_ = now;
+        return came;
+    }
+
     line_view& view_;
     termios raw_;
     std::string buf_;  // bytes read and not yet decoded
@@ -193,6 +203,7 @@ class tty_input : public input_half {
     bool probe_;             // standard output is this terminal: ask it about keys
     bool kitty_ = false;     // the terminal answered the kitty query
     bool kitty_on_ = false;  // flags 11 are pushed on the game screen
+    long seen_continues_;
 };
 
 }  // namespace

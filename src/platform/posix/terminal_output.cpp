@@ -54,6 +54,7 @@ class tty_output : public output_half {
         note_alternate_screen(true);
         send("\x1b[?1049h\x1b[?25l");
         game_ = true;
+        seen_changes_ = screen_changes();
         int rows, cols;
         terminal_size(rows, cols);
         next_ = screen(rows, cols);
@@ -66,20 +67,14 @@ class tty_output : public output_half {
     void line_begin(bool typing) override {
         flush();
         if (!typing) return;
-        // The terminal echoes the typing at its cursor in its pen's colour,
-        // as the console echoes in the colour set last.
         std::string out;
-        set_pen_color(color_, colors_, pen_, out);
-        if (game_) {
-            move_cursor(next_.cursor_row(), next_.cursor_col(), pen_, out);
-            out += "\x1b[?25h";
-            cursor_shown_ = true;
-        }
+        show_typing_cursor(out);
         send(out);
-        pen_.row = pen_.col = -1;  // the typing moves the cursor
+        typing_ = true;
     }
 
     void line_end(std::string_view line, bool echoed) override {
+        typing_ = false;
         if (!game_) {
             if (!echoed) write(std::string(line) + "\n");
             return;
@@ -89,14 +84,9 @@ class tty_output : public output_half {
         if (echoed) repaint_ = true;  // whatever the typing did on the terminal is drawn over
     }
 
-    void resized() override {
-        if (!game_) return;  // the shell's screen reflows by itself
-        int rows, cols;
-        terminal_size(rows, cols);
-        next_.resize(rows, cols);
-        shown_ = screen(rows, cols);
-        repaint_ = true;
-        update();
+    // The shell's screen (before the game's) reflows by itself.
+    void refresh() override {
+        if (game_ && screen_changes() != seen_changes_) update();
     }
 
     void show_box(std::string_view text, std::string_view caption) override {
@@ -118,6 +108,7 @@ class tty_output : public output_half {
     // (with the message box over it while one is up) in one write, wrapped
     // in synchronized output so the terminal shows it at once.
     void update() {
+        if (screen_changes() != seen_changes_) take_screen_change();
         std::optional<screen> boxed;  // a copy only while a box is drawn over the frame
         if (box_) draw_message_box(boxed.emplace(next_), box_->first, box_->second);
         const screen& target = boxed ? *boxed : next_;
@@ -127,10 +118,39 @@ class tty_output : public output_half {
         } else {
             update_frame(shown_, target, colors_, pen_, body);
         }
-        if (cursor_shown_) body += "\x1b[?25l";
-        repaint_ = cursor_shown_ = false;
+        if (typing_) {
+            show_typing_cursor(body);  // a repaint while a line is read
+        } else if (cursor_shown_) {
+            body += "\x1b[?25l";
+            cursor_shown_ = false;
+        }
+        repaint_ = false;
         if (!body.empty()) send("\x1b[?2026h" + body + "\x1b[?2026l");
         shown_ = target;  // into the cells that shown_ holds already
+    }
+
+    // The window changed size, or the terminal came back from a stop with a
+    // blank screen: everything is drawn again, at the window's size now.
+    void take_screen_change() {
+        seen_changes_ = screen_changes();
+        int rows, cols;
+        terminal_size(rows, cols);
+        next_.resize(rows, cols);
+        shown_ = screen(rows, cols);
+        repaint_ = true;
+        pen_ = term_pen{};
+    }
+
+    // The terminal echoes the typing at its cursor in its pen's colour, as
+    // the console echoes in the colour set last.
+    void show_typing_cursor(std::string& out) {
+        set_pen_color(color_, colors_, pen_, out);
+        if (game_) {
+            move_cursor(next_.cursor_row(), next_.cursor_col(), pen_, out);
+            out += "\x1b[?25h";
+            cursor_shown_ = true;
+        }
+        pen_.row = pen_.col = -1;  // the typing moves the cursor
     }
 
     void send(std::string_view bytes) {
@@ -147,6 +167,8 @@ class tty_output : public output_half {
     term_pen pen_;
     bool repaint_ = true;
     bool cursor_shown_ = false;
+    bool typing_ = false;     // a line is being read, with the terminal's echo
+    long seen_changes_ = 0;   // screen_changes() as the model last took it
     std::optional<std::pair<std::string, std::string>> box_;
 };
 
