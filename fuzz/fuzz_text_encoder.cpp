@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mzq::posix::text_encoder whole(codeset), split(codeset);
         std::string at_once = whole(text) + whole("\n");
         std::string in_pieces;
-        for (std::size_t at = 0; at < text.size(); at += step) in_pieces += split(text.substr(at, step));
+        for (std::size_t at = 0; at < text.size(); at += step)
+            in_pieces += split(text.substr(at, step));
         in_pieces += split("\n");
         if (in_pieces != at_once) __builtin_trap();
         for (std::size_t pos = 0; pos < at_once.size();) {

@@ -101,9 +101,9 @@ TEST_P(exits, termination_signals_restore_the_terminal) {
 // found: the signals from outside (SIGUSR1 and the like, the real-time ones)
 // and those of a program's own faults.
 TEST_P(exits, every_fatal_signal_restores_the_terminal) {
-    std::vector<int> signals = {SIGQUIT, SIGPIPE,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                SIGPROF, SIGXCPU,   SIGIO,   SIGSYS,  SIGTRAP, SIGILL,
-                                SIGABRT, SIGSEGV,   SIGBUS,  SIGFPE,  SIGRTMIN, SIGRTMAX};
+    std::vector<int> signals = {SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
+                                SIGPROF, SIGXCPU, SIGIO,   SIGSYS,  SIGTRAP,  SIGILL,
+                                SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGRTMIN, SIGRTMAX};
 #ifdef SIGPWR
     signals.push_back(SIGPWR);
 #endif

@@ -62,8 +62,11 @@ TEST_P(job_control, stop_and_continue_in_a_level) {
         EXPECT_EQ(player_cell(s), before);
     }
     s.tap('s');
-    EXPECT_TRUE(s.wait_until([&] { return player_cell(s) == cell{before.row + 1, before.col}; },
-                             "the player one step down"));
+    EXPECT_TRUE(s.wait_until(
+        [&] {
+            return player_cell(s) == cell{before.row + 1, before.col};
+        },
+        "the player one step down"));
     s.kill(SIGTERM);
     EXPECT_TRUE(killed_by(s, s.wait_exit(), SIGTERM));
     EXPECT_TRUE(terminal_restored(s));

@@ -41,9 +41,9 @@ struct launch {
 
 // How a run ended.
 struct outcome {
-    bool hung = false;  // still running at the deadline (then killed)
-    int status = -1;    // exit status when it exited
-    int signal = 0;     // the signal that ended it, if one did
+    bool hung = false;     // still running at the deadline (then killed)
+    int status = -1;       // exit status when it exited
+    int signal = 0;        // the signal that ended it, if one did
     long peak_rss_kb = 0;  // the most memory it held at once
     std::string out, err;
 

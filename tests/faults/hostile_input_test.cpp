@@ -110,9 +110,9 @@ TEST_F(HostileInput, RunawayEscapeSequence) {
 // anything, and the key after them does what it does.
 TEST_F(HostileInput, TerminalStringsAreNoKeys) {
     const std::string strings[] = {
-        "\x1b]0;0\x07",          "\x1b]2;save 0 9\x1b\\", "\x1bP0$r0\x1b\\",
-        "\x1b_G0;0\x1b\\",       "\x1b^0\x1b\\",          "\x1bX0\x07",
-        "\x1b[M0 0",             "\x1b]0;\x05\x1a\x07",
+        "\x1b]0;0\x07",    "\x1b]2;save 0 9\x1b\\", "\x1bP0$r0\x1b\\",
+        "\x1b_G0;0\x1b\\", "\x1b^0\x1b\\",          "\x1bX0\x07",
+        "\x1b[M0 0",       "\x1b]0;\x05\x1a\x07",
     };
     for (const std::string& s : strings) {
         SCOPED_TRACE(::testing::PrintToString(s));
@@ -122,8 +122,9 @@ TEST_F(HostileInput, TerminalStringsAreNoKeys) {
         EXPECT_EQ(o.out.find(saved_text), std::string::npos) << account(o);
         EXPECT_FALSE(fs::exists(dir() / "file" / "userdata.txt"));
         EXPECT_EQ(o.out.find("控制台(第1页)"), std::string::npos) << account(o);
-        EXPECT_EQ(o.out.find("按任意键返回首页"), std::string::npos) << account(o);
         EXPECT_NE(o.out.find("成就列表(2)"), std::string::npos) << account(o);
+        // The achievements close with this line; the notice board would too.
+        EXPECT_EQ(count_of(o.out, "按任意键返回首页"), 1u) << account(o);
     }
 }
 

@@ -144,14 +144,13 @@ TEST_F(NewsFaults, OnlySuccessWithABodyIsNews) {
         bool news;
     } cases[] = {
         {"redirect", "HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1:1/\r\n\r\n", false},
-        {"redirect with 1",
-         "HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1:1/\r\n\r\n1\n", false},
+        {"redirect with 1", "HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1:1/\r\n\r\n1\n",
+         false},
         {"moved with 1", "HTTP/1.0 301 Moved Permanently\r\nLocation: /x\r\n\r\n1\n", false},
         {"no content", "HTTP/1.0 204 No Content\r\n\r\n", false},
         {"empty 200", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", false},
         {"not found with 1", "HTTP/1.0 404 Not Found\r\n\r\n1\n", false},
-        {"announced 100 MB",
-         "HTTP/1.0 200 OK\r\nContent-Length: 104857600\r\n\r\n1\n", false},
+        {"announced 100 MB", "HTTP/1.0 200 OK\r\nContent-Length: 104857600\r\n\r\n1\n", false},
         {"news", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n1\n", true},
     };
     for (const auto& c : cases) {

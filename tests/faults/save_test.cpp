@@ -63,7 +63,8 @@ TEST_F(Saves, UnwritableSaveShowsFailureAndGoesOn) {
         how.args = {"--instant"};
         how.dir = dir();
         how.file_size_limit = c.file_size_limit;
-        if (c.failing_call) how.env = {{"LD_PRELOAD", MZQ_IO_SHIM}, {"MZQ_SHIM_FAIL", c.failing_call}};
+        if (c.failing_call)
+            how.env = {{"LD_PRELOAD", MZQ_IO_SHIM}, {"MZQ_SHIM_FAIL", c.failing_call}};
         outcome o = run_game(how, code + " 0\n09");  // save, then the achievements
         EXPECT_TRUE(o.exited_with(0)) << account(o);
         EXPECT_EQ(count_of(o.out, save_failed_text + code), 1u) << account(o);
@@ -133,7 +134,8 @@ TEST_F(Saves, PlantedFilesNeitherRedirectNorBlockTheSave) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file / "userdata.txt")));
         EXPECT_EQ(read_file(file / "userdata.txt"), code_for(1));
         const std::string left = strays(file);
-        EXPECT_EQ(left, std::string(c.planted) == "userdata.txt" ? "" : c.planted + std::string(" "));
+        EXPECT_EQ(left,
+                  std::string(c.planted) == "userdata.txt" ? "" : c.planted + std::string(" "));
     }
 }
 
@@ -154,8 +156,8 @@ TEST_F(Saves, TwoGamesSavingAtOnce) {
     auto deadline = clock::now() + std::chrono::seconds(30);
     bool first_done = false, second_done = false;
     while (!(first_done && second_done) && clock::now() < deadline) {
-        first_done = first.run_until(clock::now() + std::chrono::milliseconds(1));
-        second_done = second.run_until(clock::now() + std::chrono::milliseconds(1));
+        first_done = first.run_until(clock::now() + std::chrono::milliseconds(10));
+        second_done = second.run_until(clock::now() + std::chrono::milliseconds(10));
         if (!fs::exists(save)) continue;
         const std::string held = read_file(save);
         ++reads;

@@ -221,16 +221,11 @@ TEST_F(NewsFetch, FirstLineOfTheNewsFile) {
         bool shown;
         bool kept;
     } cases[] = {
-        {"1\n", "1", true, true},
-        {"1", "1", true, true},
-        {"1\r\nnext\r\n", "1", true, true},
-        {"1 \n", "1 ", false, true},
-        {"2\n", "2", false, true},
-        {"\n1\n", "", false, true},
-        {largest, "1", true, true},
-        {"", "", false, false},
-        {largest + "x", "", false, false},
-        {"1\n" + std::string(3 << 20, 'x'), "", false, false},
+        {"1\n", "1", true, true},           {"1", "1", true, true},
+        {"1\r\nnext\r\n", "1", true, true}, {"1 \n", "1 ", false, true},
+        {"2\n", "2", false, true},          {"\n1\n", "", false, true},
+        {largest, "1", true, true},         {"", "", false, false},
+        {largest + "x", "", false, false},  {"1\n" + std::string(3 << 20, 'x'), "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body.substr(0, 12) + " (" + std::to_string(c.body.size()) + " bytes)");
@@ -240,7 +235,9 @@ TEST_F(NewsFetch, FirstLineOfTheNewsFile) {
         content = fetch_news(con());
         EXPECT_EQ(content, c.line);
         EXPECT_EQ(fs::exists("data.txt"), c.kept);
-        if (c.kept) EXPECT_EQ(read_file("data.txt"), c.body);
+        if (c.kept) {
+            EXPECT_EQ(read_file("data.txt"), c.body);
+        }
         EXPECT_EQ(leftovers(), "");
         draw_menu(con());
         EXPECT_EQ(con().current().contains("最新版本:v1.0+"), c.shown);

@@ -28,8 +28,7 @@ std::string random_suffix() {
                (static_cast<std::uint64_t>(ts.tv_sec) << 20) ^
                (static_cast<std::uint64_t>(::getpid()) << 40);
     }();
-    static const char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string out;
     for (int i = 0; i < 6; ++i) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;  // an LCG step

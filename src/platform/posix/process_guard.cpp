@@ -61,8 +61,8 @@ void guard_process() {
     open_closed_standard_streams();
     ::signal(SIGXFSZ, SIG_IGN);
     // Signals from outside: ignored ones stay ignored.
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
-                    SIGVTALRM, SIGPROF, SIGXCPU}) {
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                    SIGPROF, SIGXCPU}) {
         catch_signal(sig, true);
     }
 #ifdef SIGIO

@@ -167,8 +167,8 @@ class tty_output : public output_half {
     term_pen pen_;
     bool repaint_ = true;
     bool cursor_shown_ = false;
-    bool typing_ = false;     // a line is being read, with the terminal's echo
-    long seen_changes_ = 0;   // screen_changes() as the model last took it
+    bool typing_ = false;    // a line is being read, with the terminal's echo
+    long seen_changes_ = 0;  // screen_changes() as the model last took it
     std::optional<std::pair<std::string, std::string>> box_;
 };
 

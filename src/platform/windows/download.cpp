@@ -77,8 +77,8 @@ bool run_to_success(const std::wstring& exe, std::wstring cmdline, DWORD timeout
             GetExitCodeProcess(pi.hProcess, &status);
             char chunk[report_max];
             DWORD n = 0;
-            while (report.size() < report_max && ReadFile(read_end, chunk, report_max, &n, nullptr) &&
-                   n > 0) {
+            while (report.size() < report_max &&
+                   ReadFile(read_end, chunk, report_max, &n, nullptr) && n > 0) {
                 report.append(chunk, n);
             }
         } else {
