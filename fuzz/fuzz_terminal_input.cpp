@@ -1,8 +1,8 @@
 // Fuzzes the terminal's key input as it runs on a real terminal: bytes in
 // pieces as read() returns them, some arriving too late to finish the
-// sequence before them, through the same pause loop, the same Ctrl+C check
-// on every piece and the same reading of query answers as the terminal
-// console. Terminal strings (titles, DCS, APC, PM, SOS), mouse reports,
+// sequence before them, through the same pause loop (key_state::pause_over),
+// the same Ctrl+C check on every piece and the same reading of query answers
+// as the terminal console. Terminal strings (titles, DCS, APC, PM, SOS), mouse reports,
 // kitty events and broken UTF-8 must neither crash, stall nor grow the
 // buffer past a bound.
 //
@@ -39,8 +39,6 @@ std::vector<piece> pieces_of(const std::uint8_t* data, std::size_t size) {
     return out;
 }
 
-struct input_ended {};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,11 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The terminal console's read: the next piece, unless it comes too late
     // for a sequence under way; Ctrl+C anywhere in what arrived ends the game.
     bool interrupted = false;
-    auto read_more = [&](bool soon) {
-        if (next == pieces.size()) {
-            if (soon) return false;
-            throw input_ended{};
-        }
+    auto read_more = [&](std::string&, bool soon) {
+        if (next == pieces.size()) return false;  // the input ended (or is late)
         if (soon && pieces[next].late) {
             pieces[next].late = false;  // it arrives, for the read after
             return false;
@@ -74,17 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t largest = 0;
     for (const piece& p : pieces) largest = std::max(largest, p.bytes.size());
     std::size_t pauses = 0;
-    try {
-        while (!interrupted) {
-            if (!mzq::pause_on_pieces(keys, buf, read_more)) break;  // Ctrl+C
-            for (int vk = 0; vk < 256; ++vk) (void)keys.down(vk);
-            // A runaway sequence is held in a bounded buffer: the unfinished
-            // sequence kept (at most the limit) and one piece behind it.
-            if (buf.size() > 1024 + 8 + largest) __builtin_trap();
-            // Every pause takes at least one event, and every event a byte.
-            if (++pauses > size + 1) __builtin_trap();
-        }
-    } catch (const input_ended&) {
+    while (!interrupted) {
+        auto end = keys.pause_over(buf, read_more);
+        if (end == mzq::key_state::pause_end::interrupt) break;  // Ctrl+C
+        if (end == mzq::key_state::pause_end::closed) break;
+        for (int vk = 0; vk < 256; ++vk) (void)keys.down(vk);
+        // A runaway sequence is held in a bounded buffer: the unfinished
+        // sequence kept (at most the limit) and one piece behind it.
+        if (buf.size() > 1024 + 8 + largest) __builtin_trap();
+        // Every pause takes at least one event, and every event a byte.
+        if (++pauses > size + 1) __builtin_trap();
     }
     return 0;
 }

@@ -367,6 +367,22 @@ bool key_state::step() {
     return false;
 }
 
+key_state::pause_end key_state::pause_over(std::string& buf,
+                                           const std::function<bool(std::string&, bool)>& read) {
+    begin_pause();
+    bool drain = false;
+    while (!step()) {
+        fed got = feed(buf, drain);
+        drain = false;
+        if (got == fed::interrupt) return pause_end::interrupt;
+        if (got == fed::progress) continue;
+        if (read(buf, !buf.empty())) continue;
+        if (buf.empty()) return pause_end::closed;
+        drain = true;
+    }
+    return pause_end::key;
+}
+
 bool key_state::down(int vk) const {
     if (vk < 0 || vk > 255) return false;
     if (vk == vk_control && ctrl_tap_) return true;
@@ -378,22 +394,6 @@ void key_state::clear() {
     held_.reset();
     tapped_.reset();
     ctrl_tap_ = false;
-}
-
-bool pause_on_pieces(key_state& keys, std::string& bytes,
-                     const std::function<bool(bool soon)>& read_more) {
-    keys.begin_pause();
-    while (!keys.step()) {
-        key_state::fed got = keys.feed(bytes, false);
-        if (got == key_state::fed::interrupt) return false;
-        if (got == key_state::fed::progress) continue;
-        if (bytes.empty()) {
-            read_more(false);
-        } else if (!read_more(true) && keys.feed(bytes, true) == key_state::fed::interrupt) {
-            return false;  // an unfinished sequence that nothing completed
-        }
-    }
-    return true;
 }
 
 }  // namespace mzq

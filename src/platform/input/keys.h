@@ -60,6 +60,24 @@ class key_state {
     // complete could be decoded, interrupt on Ctrl+C.
     enum class fed { progress, need_more, interrupt };
     fed feed(std::string& bytes, bool at_end);
+    // One pause: releases the taps of the previous one, then works through
+    // the queue, calling more() whenever it holds nothing that ends the pause.
+    // more() queues events (push or feed), blocking until it can, or throws.
+    template <typename More>
+    void pause(More more) {
+        begin_pause();
+        while (!step()) more();
+    }
+    // A pause over bytes, for the back ends that read them: buf holds what is
+    // not decoded yet. When it holds no complete event, read(buf, partial) is
+    // called (partial: buf holds the start of a sequence) to append more and
+    // return true, or to return false when no more will come soon (the input
+    // ended, or a sequence was left unfinished too long): what is in buf is
+    // then decoded as far as it goes.
+    enum class pause_end { key, interrupt, closed };
+    pause_end pause_over(std::string& buf, const std::function<bool(std::string&, bool)>& read);
+
+    // The two halves of pause(), for tests that step through a queue.
     // Starts a pause: releases the taps of the previous one.
     void begin_pause();
     // Works through the queue; true once the pause has ended.
@@ -78,14 +96,5 @@ class key_state {
     std::bitset<256> tapped_;
     bool ctrl_tap_ = false;
 };
-
-// One pause over bytes that arrive in pieces, as a terminal's read() returns
-// them. read_more(soon) appends the next piece to bytes and returns true;
-// with soon set (the rest of a sequence may be under way) it may instead
-// return false when nothing came in time, and the unfinished sequence is
-// then decoded as far as it goes (a lone ESC is a key). It may throw at the
-// end of input. Returns true once the pause has ended, false on Ctrl+C.
-bool pause_on_pieces(key_state& keys, std::string& bytes,
-                     const std::function<bool(bool soon)>& read_more);
 
 }  // namespace mzq

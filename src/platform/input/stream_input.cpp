@@ -40,17 +40,13 @@ std::optional<std::string> stream_input::next_line() {
 }
 
 void stream_input::pause() {
-    keys_.begin_pause();
-    while (!keys_.step()) {
-        switch (keys_.feed(buf_, ended_)) {
-            case key_state::fed::interrupt:
-                throw interrupted{};
-            case key_state::fed::progress:
-                break;
-            case key_state::fed::need_more:
-                if (!more() && buf_.empty()) throw input_closed{};
-                break;
-        }
+    switch (keys_.pause_over(buf_, [this](std::string&, bool) { return more(); })) {
+        case key_state::pause_end::key:
+            return;
+        case key_state::pause_end::interrupt:
+            throw interrupted{};
+        case key_state::pause_end::closed:
+            throw input_closed{};
     }
 }
 

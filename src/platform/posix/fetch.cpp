@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/download/curl_command.h"
+#include "platform/download/curl_args.h"
 #include "platform/platform.h"
 #include "platform/posix/files.h"
 #include "platform/posix/posix_io.h"

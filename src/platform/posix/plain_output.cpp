@@ -7,6 +7,7 @@
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/text_encoder.h"
+#include "platform/screen/message_box.h"
 
 namespace mzq::posix {
 namespace {
@@ -31,7 +32,7 @@ class plain_out : public output_half {
     }
     void refresh() override {}
     void show_box(std::string_view text, std::string_view caption) override {
-        pending_ += "[" + std::string(caption) + "] " + std::string(text) + "\n";
+        pending_ += box_as_text(text, caption);
         flush();
     }
     void hide_box() override {}

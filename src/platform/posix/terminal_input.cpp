@@ -50,13 +50,16 @@ class tty_input : public input_half {
         set_input_mode(raw_, false);
     }
 
-    // Blocks in the kernel until a key comes; the rest of a sequence gets
-    // a short while.
+    // An unfinished sequence that nothing completes in time is a lone ESC
+    // (and what follows it); with nothing pending, the read blocks in the
+    // kernel until a key comes.
     void pause() override {
-        bool ended = pause_on_pieces(keys_, buf_, [this](bool soon) {
-            return read_more(soon ? monotonic_ms() + esc_timeout_ms : -1);
-        });
-        if (!ended) end_by_interrupt();
+        auto read = [this](std::string&, bool partial) {
+            return read_more(partial ? monotonic_ms() + esc_timeout_ms : -1);
+        };
+        key_state::pause_end end = keys_.pause_over(buf_, read);
+        if (end == key_state::pause_end::interrupt) end_by_interrupt();
+        if (end == key_state::pause_end::closed) throw input_closed{};
     }
 
     bool key_down(int vk) const override { return keys_.down(vk); }

@@ -91,7 +91,7 @@ class tty_output : public output_half {
 
     void show_box(std::string_view text, std::string_view caption) override {
         if (!game_) {  // no screen of our own yet: the box as a line
-            write("[" + std::string(caption) + "] " + std::string(text) + "\n");
+            write(box_as_text(text, caption));
             flush();
             return;
         }

@@ -1,4 +1,4 @@
-// The terminal's message box; see message_box.h.
+// The message box of a console without a native one; see message_box.h.
 #include "platform/screen/message_box.h"
 
 #include <algorithm>
@@ -40,6 +40,10 @@ void draw_message_box(screen& s, std::string_view text, std::string_view caption
     centred(3, "", 0, text_color);
     centred(4, "[ 确定 ]", 8, text_color);
     line(5, frame_color, "└" + repeat("─", inner) + "┘");
+}
+
+std::string box_as_text(std::string_view text, std::string_view caption) {
+    return "[" + std::string(caption) + "] " + std::string(text) + "\n";
 }
 
 }  // namespace mzq

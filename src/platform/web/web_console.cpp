@@ -94,12 +94,11 @@ class web_console : public backend {
 
     void pause() override {
         block();
-        keys_.begin_pause();
-        for (;;) {
-            take_events();
-            if (keys_.step()) return;
+        take_events();
+        keys_.pause([this] {
             mzq_js_wait_event();
-        }
+            take_events();
+        });
     }
     bool key_down(int vk) override { return keys_.down(vk); }
 

@@ -13,6 +13,7 @@
 #include "platform/input/keys.h"
 #include "platform/input/line_input.h"
 #include "platform/input/stream_input.h"
+#include "platform/screen/message_box.h"
 #include "platform/platform.h"
 #include "platform/windows/wide.h"
 
@@ -174,11 +175,7 @@ class windows_console : public backend {
     // A script cannot click a box: it gets the box as text and a key ends it.
     void message_box(std::string_view text, std::string_view caption) override {
         if (script_) {
-            write("[");
-            write(caption);
-            write("] ");
-            write(text);
-            write("\n");
+            write(box_as_text(text, caption));
             pause();
             return;
         }
@@ -193,17 +190,16 @@ class windows_console : public backend {
     // verdict on the translated key records (a modifier pressed alone and
     // every release let the pause go on).
     void wait_for_key_down() {
-        pause_keys_.begin_pause();
-        while (!pause_keys_.step()) {
+        pause_keys_.pause([this] {
             INPUT_RECORD rec;
             DWORD n = 0;
             if (!ReadConsoleInputW(in_, &rec, 1, &n)) throw input_closed{};
-            if (n == 0 || rec.EventType != KEY_EVENT) continue;
+            if (n == 0 || rec.EventType != KEY_EVENT) return;
             const KEY_EVENT_RECORD& k = rec.Event.KeyEvent;
             key_event ev = key_of_record({k.bKeyDown != 0, k.wVirtualKeyCode, k.dwControlKeyState});
             if (ev.interrupt) end_by_interrupt();
             pause_keys_.push(ev);
-        }
+        });
     }
 
     // One line typed in the console's line mode, with its echo and editing.

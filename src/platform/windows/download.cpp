@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/download/command_line.h"
-#include "platform/download/curl_command.h"
+#include "platform/download/curl_args.h"
 #include "platform/platform.h"
 #include "platform/windows/files.h"
 #include "platform/windows/wide.h"

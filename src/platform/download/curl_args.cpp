@@ -1,22 +1,18 @@
-// The curl command line of the news download; see curl_command.h.
-#include "platform/download/curl_command.h"
+// The news download's curl command; see curl_args.h.
+#include "platform/download/curl_args.h"
 
 #include <algorithm>
 
 namespace mzq {
 namespace {
-
 // The connect phase may take up to this much of the bound.
 constexpr int connect_seconds = 5;
-
 }  // namespace
 
 std::vector<std::string> curl_arguments(const std::string& program, const std::string& url,
-                                        const std::string& out_path, int max_seconds,
+                                        const std::string& path, int max_seconds,
                                         std::size_t max_bytes) {
     max_seconds = std::max(1, max_seconds);
-    // --globoff: brackets and braces in the address are taken literally, not
-    // as curl's multi-URL patterns. "--" ends the options, whatever the URL.
     return {program,
             "-q",
             "-s",
@@ -33,14 +29,14 @@ std::vector<std::string> curl_arguments(const std::string& program, const std::s
             "-w",
             "%{http_code}",
             "-o",
-            out_path,
+            path,
             "--",
             url};
 }
 
 bool curl_reply_succeeded(std::string_view report) {
-    return report.size() == 3 && report[0] == '2' && report[1] >= '0' && report[1] <= '9' &&
-           report[2] >= '0' && report[2] <= '9';
+    auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    return report.size() == 3 && report[0] == '2' && digit(report[1]) && digit(report[2]);
 }
 
 }  // namespace mzq
