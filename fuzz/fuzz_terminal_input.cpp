@@ -73,12 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto end = keys.pause_over(buf, read_more);
         if (end == mzq::key_state::pause_end::interrupt) break;  // Ctrl+C
         if (end == mzq::key_state::pause_end::closed) break;
-        for (int vk = 0; vk < 256; ++vk) (void)keys.down(vk);
         // A runaway sequence is held in a bounded buffer: the unfinished
         // sequence kept (at most the limit) and one piece behind it.
         if (buf.size() > 1024 + 8 + largest) __builtin_trap();
         // Every pause takes at least one event, and every event a byte.
         if (++pauses > size + 1) __builtin_trap();
     }
+    for (int vk = 0; vk < 256; ++vk) (void)keys.down(vk);
     return 0;
 }
