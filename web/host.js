@@ -1,14 +1,25 @@
-// The page around the game: the xterm.js terminal, the keyboard as held keys,
-// the line editor of the two line reads, the saved code beside the terminal,
-// and the news fetch. The game (mzq.js + mzq.wasm, built from the same C++ as
-// the console game) reaches this module as globalThis.mzqHost from
-// src/platform/web/web_console.cpp.
+// The page around the game: the xterm.js terminal scaled to the window, the
+// keyboard and the on-screen keypad as held keys, the line editor of the two
+// line reads, the saved code beside the terminal, the news fetch, and the
+// runs of the game. Each run is a fresh instance of the one compiled module,
+// so the game starts again in place, offline too; the game (mzq.js +
+// mzq.wasm, built from the same C++ as the console game) reaches its run's
+// host object as Module.mzqHost from src/platform/web/web_console.cpp.
 
 const rows = 30;
-const cols = 80;
+const designCols = 80;  // the game's screens are laid out for 80 columns
+const minFontPx = 6;    // below this the terminal takes fewer columns instead
+const maxFontPx = 24;
+const minCols = 20;
+const spacing = 8;      // the page's gap below the terminal and the keypad (page.css)
 const home = '/mzq';  // the game's working folder in the in-memory file system
 const savePath = home + '/file/userdata.txt';
 const saveKey = 'mzq.userdata';
+// The code of a new game: no coins, no level cleared, no achievement.
+const newGameCode = 'K00n';
+const clearSequence = '\x1b[H\x1b[2J\x1b[3J';  // home, erase the screen and the scroll-back
+const hideCursor = '\x1b[?25l';
+const showCursor = '\x1b[?25h';
 
 // The Windows console palette (Campbell), on black.
 const theme = {
@@ -24,13 +35,107 @@ const fontFamily = '"Cascadia Mono", Consolas, "DejaVu Sans Mono", "Liberation M
   '"Microsoft YaHei Mono", NSimSun, SimSun, monospace';
 
 const term = new Terminal({
-  rows, cols, theme, fontFamily, fontSize: 18, convertEol: true, scrollback: 500,
+  rows, cols: designCols, theme, fontFamily, fontSize: 16, convertEol: true, scrollback: 500,
   cursorBlink: false, allowProposedApi: false,
 });
+const stage = document.getElementById('stage');
+const keypad = document.getElementById('keypad');
 term.open(document.getElementById('terminal'));
-term.focus();
 
-// ---- Keys ---------------------------------------------------------------
+// ---- The frame ------------------------------------------------------------
+// Everything shown since the last clear (the game's text and the typing's
+// echo), so that a change of size can paint it again in the new width; the
+// game starts every frame with its colour. The message box is drawn over the
+// frame and not kept: after a resize the game draws it again.
+let frame = [];
+let overlayUp = false;
+
+function show(data) {
+  frame.push(data);
+  term.write(data);
+}
+
+function clearScreen() {
+  frame = [];
+  overlayUp = false;
+  term.write(clearSequence);
+}
+
+function repaint() {
+  term.write(clearSequence);
+  for (const part of frame) term.write(part);
+}
+
+// ---- Fitting the window ---------------------------------------------------
+// The terminal keeps 80 columns and scales its font to the room it has:
+// the stage's width, and the window's height below the stage's top less the
+// keypad when it sits below. Only where even the smallest font is too wide
+// does it take fewer columns; the game then wraps its lines, as a console
+// window does, and the screen is painted again at the new width.
+function screenBox() {
+  return term.element.querySelector('.xterm-screen').getBoundingClientRect();
+}
+
+function roomForTerminal() {
+  const box = document.getElementById('terminal');
+  const screen = screenBox();
+  const outer = box.getBoundingClientRect();
+  const chromeWidth = outer.width - screen.width;
+  const chromeHeight = outer.height - screen.height;
+  // Measured from the top of the page, so that scrolling changes nothing.
+  let height = window.innerHeight - (outer.top + window.scrollY) - chromeHeight - spacing;
+  const pad = keypad.getBoundingClientRect();
+  if (!keypad.hidden && pad.top >= outer.bottom - 1) height -= pad.height + spacing;
+  return { width: stage.clientWidth - chromeWidth, height };
+}
+
+function setFont(px) {
+  if (term.options.fontSize !== px) term.options.fontSize = px;
+}
+
+function fitTerminal() {
+  const room = roomForTerminal();
+  const screen = screenBox();
+  const perPx = {
+    width: screen.width / term.cols / term.options.fontSize,
+    height: screen.height / term.rows / term.options.fontSize,
+  };
+  const byWidth = room.width / (designCols * perPx.width);
+  const byHeight = room.height / (rows * perPx.height);
+  let font = Math.floor(Math.min(byWidth, byHeight, maxFontPx) * 2) / 2;
+  font = Math.max(minFontPx, font);
+  setFont(font);
+  // Rounding of the cell to device pixels can leave the screen a little too big.
+  const tooBig = () => {
+    const box = screenBox();
+    return (term.cols === designCols && box.width > room.width + 0.5) || box.height > room.height + 0.5;
+  };
+  while (font > minFontPx && tooBig()) {
+    font -= 0.5;
+    setFont(font);
+  }
+  const cellWidth = screenBox().width / term.cols;
+  const cols = Math.max(minCols, Math.min(designCols, Math.floor((room.width + 0.5) / cellWidth)));
+  if (cols !== term.cols) {
+    term.resize(cols, rows);
+    repaint();
+    if (overlayUp) push(resizeEvent);
+  }
+}
+
+let fitPending = false;
+function fitSoon() {
+  if (fitPending) return;
+  fitPending = true;
+  requestAnimationFrame(() => {
+    fitPending = false;
+    fitTerminal();
+  });
+}
+window.addEventListener('resize', fitSoon);
+document.fonts?.ready.then(fitSoon);
+
+// ---- Keys -----------------------------------------------------------------
 // Game key codes by physical key: letters and main-row digits are their own
 // codes, the arrows count as W, A, S, D, Ctrl/Shift/Alt are modifiers, and
 // every other key is 0 (it ends a pause and is down for no poll).
@@ -51,11 +156,12 @@ function vkOf(code) {
 }
 
 // Event words for the game: code | kind << 8 | ctrl << 10 (kinds: 0 press,
-// 1 release, 2 forget every held key).
+// 1 release, 2 forget every held key, 3 the terminal's size changed).
 const press = 0, release = 1, forget = 2;
+const resizeEvent = 3 << 8;
 const events = [];
-let wake = null;       // resolves the game's wait for an event
-const held = new Map(); // physical key code -> game key code
+let wake = null;         // resolves the game's wait for an event
+const held = new Map();  // a held key (keyboard code or keypad finger) -> game key code
 
 function push(word) {
   events.push(word);
@@ -74,32 +180,158 @@ function forgetKeys() {
   push(forget << 8);
 }
 
-function gameKeyDown(ev) {
-  const vk = vkOf(ev.code);
-  held.set(ev.code, vk);
-  push(vk | press << 8 | (ev.ctrlKey ? 1 << 10 : 0));
-  // Keep the browser's own use of the game's keys (scrolling, Ctrl+E's
-  // search, Ctrl+Z's undo) off the page; other shortcuts still work.
-  const plain = !ev.ctrlKey && !ev.altKey && !ev.metaKey;
-  if ((vk && vk !== vkControl && plain) || (ev.ctrlKey && (ev.code === 'KeyE' || ev.code === 'KeyZ'))) {
-    ev.preventDefault();
-  }
+function ctrlHeld() {
+  for (const vk of held.values()) if (vk === vkControl) return true;
+  return false;
 }
 
-function gameKeyUp(ev) {
-  const vk = held.has(ev.code) ? held.get(ev.code) : vkOf(ev.code);
-  held.delete(ev.code);
-  // The arrows share codes with letters: the code stays down while either is.
+function pressKey(id, vk, ctrl) {
+  held.set(id, vk);
+  push(vk | press << 8 | (ctrl ? 1 << 10 : 0));
+}
+
+function releaseKey(id) {
+  if (!held.has(id)) return;
+  const vk = held.get(id);
+  held.delete(id);
+  // The arrows share codes with letters, the keypad with the keyboard: the
+  // code stays down while any of its keys is.
   for (const other of held.values()) if (other === vk) return;
   push(vk | release << 8);
 }
 
-// ---- Line input -----------------------------------------------------------
-// A line typed with echo; keystrokes go to xterm.js, which turns them (and
-// input-method text, and pastes) into data.
-let line = null;          // {text, resolve} while the game reads a line
-let keyTakenByGame = false; // the last keydown was a game key: its keypress is not text
+// The keyboard anywhere on the page plays, unless the game reads a line:
+// then the keys go to the terminal, which turns them (and input-method text,
+// and pastes) into the line's text.
+let line = null;            // {text, resolve} while the game reads a line
+let keyTakenByGame = false;  // the last keydown was a game key: its keypress is no text
 
+window.addEventListener('keydown', (ev) => {
+  if (ended) {
+    keyTakenByGame = true;  // the key that starts the new run types nothing into it
+    if (!ev.repeat && !ev.metaKey) startRun();
+    return;
+  }
+  keyTakenByGame = !line;
+  if (line) {
+    if (document.activeElement !== term.textarea) term.focus();
+    return;
+  }
+  pressKey(ev.code, vkOf(ev.code), ev.ctrlKey);
+  // Keep the browser's own use of the game's keys (scrolling, Ctrl+E's
+  // search, Ctrl+Z's undo) off the page; other shortcuts still work.
+  const vk = vkOf(ev.code);
+  const plain = !ev.ctrlKey && !ev.altKey && !ev.metaKey;
+  if ((vk && vk !== vkControl && plain) || (ev.ctrlKey && (ev.code === 'KeyE' || ev.code === 'KeyZ'))) {
+    ev.preventDefault();
+  }
+}, true);
+
+window.addEventListener('keyup', (ev) => {
+  releaseKey(ev.code);
+}, true);
+
+term.attachCustomKeyEventHandler((ev) => {
+  if (ev.type === 'keypress') return !!line && !keyTakenByGame;
+  return !!line;
+});
+
+// Held keys are forgotten when the page loses the keyboard: their releases
+// would never arrive.
+window.addEventListener('blur', forgetKeys);
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) forgetKeys();
+});
+
+// ---- The keypad -----------------------------------------------------------
+// On a touch screen: every key the game reads, pressed and released with
+// each finger, into the same held keys as the keyboard, so two fingers make
+// a chord. While the game reads a line the keys type into it.
+// [label, game key code, text typed into a line, with Ctrl]
+const padKeys = [
+  ...'1234567890'.split('').map((d) => [d, d.charCodeAt(0), d]),
+  ...'BEIKLNTYZ'.split('').map((l) => [l, l.charCodeAt(0), l]),
+  ['W', 87, 'W'], ['A', 65, 'A'], ['S', 83, 'S'], ['D', 68, 'D'],
+  ['Ctrl', vkControl, ''], ['Ctrl+E', 69, '', true], ['Ctrl+Z', 90, '', true],
+  ['⌫', 0, '\x7f'], ['Enter', 0, '\r'],
+];
+const padGroups = { digits: 10, letters: 9, arrows: 4, controls: 5 };
+
+function buildKeypad() {
+  let at = 0;
+  for (const [group, count] of Object.entries(padGroups)) {
+    const row = document.createElement('div');
+    row.className = 'pad-' + group;
+    for (const [label, vk, text, ctrl] of padKeys.slice(at, at + count)) {
+      const key = document.createElement('button');
+      key.type = 'button';
+      key.tabIndex = -1;
+      key.textContent = label;
+      key.dataset.key = label;
+      key.addEventListener('pointerdown', (ev) => padDown(ev, vk, text, !!ctrl));
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+        key.addEventListener(type, padUp);
+      }
+      key.addEventListener('contextmenu', (ev) => ev.preventDefault());
+      row.append(key);
+    }
+    keypad.append(row);
+    at += count;
+  }
+}
+
+function padDown(ev, vk, text, ctrl) {
+  ev.preventDefault();  // the terminal keeps the focus (and a phone its keyboard)
+  const key = ev.currentTarget;
+  key.setPointerCapture(ev.pointerId);
+  key.classList.add('down');
+  if (ended) {
+    startRun();
+    return;
+  }
+  if (line) {
+    lineData(text);
+    return;
+  }
+  const finger = 'pad' + ev.pointerId;
+  if (ctrl) pressKey(finger + 'ctrl', vkControl, true);
+  pressKey(finger, vk, ctrl || ctrlHeld());
+}
+
+function padUp(ev) {
+  const key = ev.currentTarget;
+  if (!key.classList.contains('down')) return;
+  key.classList.remove('down');
+  const finger = 'pad' + ev.pointerId;
+  releaseKey(finger);
+  releaseKey(finger + 'ctrl');
+}
+
+// The keypad shows on a touch screen (and after the first touch anywhere);
+// the button beside the terminal shows or hides it on any screen.
+const keypadButton = document.getElementById('keypad-toggle');
+function showKeypad(on) {
+  keypad.hidden = !on;
+  document.body.classList.toggle('with-keypad', on);
+  keypadButton.textContent = on ? '隐藏屏幕按键' : '屏幕按键';
+  typingMode();
+  fitSoon();
+}
+keypadButton.addEventListener('click', () => showKeypad(keypad.hidden));
+window.addEventListener('pointerdown', (ev) => {
+  if (ev.pointerType === 'touch' && keypad.hidden) showKeypad(true);
+}, true);
+
+// With the keypad up, tapping the terminal opens a phone's keyboard only
+// while the game reads a line.
+function typingMode() {
+  if (!keypad.hidden && !line) term.textarea.setAttribute('inputmode', 'none');
+  else term.textarea.removeAttribute('inputmode');
+}
+term.textarea.setAttribute('enterkeyhint', 'enter');
+
+// ---- Line input -----------------------------------------------------------
+// A line typed with echo.
 function glyphWidth(cp) {
   const wide = [[0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf],
     [0x4e00, 0x9fff], [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff],
@@ -111,11 +343,7 @@ function lineData(data) {
   if (!line || data.startsWith('\x1b')) return;  // escape sequences are no text
   for (const ch of data) {
     if (ch === '\r' || ch === '\n') {
-      const done = line;
-      line = null;
-      term.write('\r\n');
-      forgetKeys();
-      setTimeout(() => done.resolve(done.text), 0);
+      endLine();
       return;  // the rest of a pasted block is dropped
     }
     if (ch === '\x7f' || ch === '\b') {
@@ -124,48 +352,52 @@ function lineData(data) {
       if (last === undefined) continue;
       line.text = glyphs.join('');
       const w = glyphWidth(last.codePointAt(0));
-      term.write('\b'.repeat(w) + ' '.repeat(w) + '\b'.repeat(w));
+      show('\b'.repeat(w) + ' '.repeat(w) + '\b'.repeat(w));
       continue;
     }
     if (ch < ' ') continue;
     if (line.text.length >= 1000) continue;
     line.text += ch;
-    term.write(ch);
+    show(ch);
   }
 }
 term.onData(lineData);
 
-term.attachCustomKeyEventHandler((ev) => {
-  if (ended) {
-    if (ev.type === 'keydown') location.reload();
-    return false;
-  }
-  if (ev.type === 'keydown') {
-    keyTakenByGame = !line;
-    if (line) return true;
-    gameKeyDown(ev);
-    return false;
-  }
-  if (ev.type === 'keyup') {
-    gameKeyUp(ev);
-    return false;
-  }
-  return !!line && !keyTakenByGame;  // keypress
+// With the keypad up the terminal takes the focus only from a tap: a phone
+// opens its keyboard for a focus that the player asked for.
+function beginLine(resolve) {
+  line = { text: '', resolve };
+  term.write(showCursor);
+  typingMode();
+  updateButtons();
+  if (keypad.hidden) term.focus();
+}
+document.getElementById('terminal').addEventListener('click', () => {
+  if (!line || keypad.hidden) return;
+  term.blur();
+  term.focus();
 });
 
-// Held keys are forgotten when the terminal loses the keyboard: their
-// releases would never arrive.
-term.textarea.addEventListener('blur', forgetKeys);
-window.addEventListener('blur', forgetKeys);
-document.addEventListener('visibilitychange', () => {
-  if (document.hidden) forgetKeys();
-});
+// Takes the line; the terminal gives up the focus, which closes a phone's
+// keyboard (the game's keys work from anywhere on the page).
+function endLine() {
+  const done = line;
+  line = null;
+  show('\r\n');
+  term.write(hideCursor);
+  forgetKeys();
+  typingMode();
+  updateButtons();
+  term.blur();
+  setTimeout(() => done.resolve(done.text), 0);
+}
 
 // ---- The saved code -------------------------------------------------------
 // The game writes file/userdata.txt; the page keeps it in localStorage, so
 // that it survives a reload, and shows it: the player types it at the next
-// start.
+// start. Before anything is saved the panel offers the new game's code.
 const codeView = document.getElementById('saved-code');
+const codeLabel = document.getElementById('code-label');
 let savedCode = null;
 
 function storage() {
@@ -176,11 +408,21 @@ function storage() {
   }
 }
 
+function offeredCode() {
+  return savedCode ?? newGameCode;
+}
+
 function showCode(code) {
   savedCode = code;
-  codeView.textContent = code === null ? "(尚未存档)" : code;
-  codeView.classList.toggle("none", code === null);
-  for (const b of document.querySelectorAll('.needs-code')) b.disabled = code === null;
+  codeView.textContent = offeredCode();
+  codeLabel.textContent = code === null ? '新游戏的读档码:' : '你存档的读档码:';
+  updateButtons();
+}
+
+// The fill-in button types the offered code at the login's code prompt, the
+// first line a run reads.
+function updateButtons() {
+  document.getElementById('type-code').disabled = !(line && linesRead === 0);
 }
 
 function seedFiles(FS) {
@@ -208,9 +450,8 @@ function noteSave(FS) {
 }
 
 document.getElementById('copy-code').addEventListener('click', async () => {
-  if (savedCode === null) return;
   try {
-    await navigator.clipboard.writeText(savedCode);
+    await navigator.clipboard.writeText(offeredCode());
   } catch {
     const range = document.createRange();
     range.selectNodeContents(codeView);
@@ -218,12 +459,11 @@ document.getElementById('copy-code').addEventListener('click', async () => {
     getSelection().addRange(range);
     document.execCommand('copy');
   }
-  term.focus();
 });
 
 document.getElementById('type-code').addEventListener('click', () => {
-  if (savedCode !== null && line) lineData(savedCode);
-  term.focus();
+  if (line) lineData(offeredCode());
+  if (keypad.hidden) term.focus();
 });
 
 // ---- News -----------------------------------------------------------------
@@ -251,8 +491,7 @@ async function readCapped(response, limit, signal) {
   return body;
 }
 
-async function download(url, path, maxSeconds, maxBytes) {
-  const FS = game.FS;
+async function download(FS, url, path, maxSeconds, maxBytes) {
   const abort = new AbortController();
   const timer = setTimeout(() => abort.abort(), Math.max(0, maxSeconds) * 1000);
   try {
@@ -273,39 +512,77 @@ async function download(url, path, maxSeconds, maxBytes) {
   }
 }
 
-// ---- The host interface the game calls ------------------------------------
-let game = null;   // the module instance, from its preRun on
+function decodeGbk(bytes) {
+  try {
+    return new TextDecoder('gbk').decode(bytes);
+  } catch {
+    return Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : '\ufffd')).join('');
+  }
+}
+
+// ---- Runs of the game -----------------------------------------------------
+// The module is compiled once; every run instantiates it afresh. A run the
+// page has left behind (restarted while it waited) keeps its host object, in
+// which every call now does nothing and every wait lasts for ever.
+let currentRun = null;
 let ended = false;
+let linesRead = 0;  // lines this run has read
+let compiled = null;
 
-globalThis.mzqHost = {
-  write(bytes) { term.write(bytes); },
-  takeEvent() { return events.length ? events.shift() : -1; },
-  waitEvent() {
-    return new Promise((resolve) => {
-      if (events.length) resolve();
-      else wake = resolve;
+function compileGame() {
+  const fetched = fetch('mzq.wasm', { credentials: 'same-origin' });
+  return WebAssembly.compileStreaming(fetched)
+    .catch(() => fetched.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+    .catch((error) => {
+      compiled = null;  // the next run tries again
+      throw error;
     });
-  },
-  readLine() {
-    term.focus();
-    return new Promise((resolve) => { line = { text: '', resolve }; });
-  },
-  blocked() { noteSave(game.FS); },
-  rows() { return term.rows; },
-  cols() { return term.cols; },
-  decodeGbk(bytes) {
-    try {
-      return new TextDecoder('gbk').decode(bytes);
-    } catch {
-      return Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : '\ufffd')).join('');
-    }
-  },
-  download,
-  ended: gameEnded,
-};
+}
 
-// For tests and the curious: the terminal and the saved code.
-globalThis.mzqPage = { term, savedCode: () => savedCode, started: performance.now() };
+function instantiateWasm(imports, receive) {
+  compiled ??= compileGame();
+  compiled.then((module) => WebAssembly.instantiate(module, imports))
+    .then((instance) => receive(instance))
+    .catch((error) => showFailure(error));
+  return {};
+}
+
+function hostFor(run) {
+  const live = () => run === currentRun;
+  const never = new Promise(() => {});
+  return {
+    write(bytes) { if (live()) show(bytes); },
+    clear() { if (live()) clearScreen(); },
+    overlay(bytes) {
+      if (!live()) return;
+      overlayUp = true;
+      term.write(bytes);
+    },
+    takeEvent() { return live() && events.length ? events.shift() : -1; },
+    waitEvent() {
+      if (!live()) return never;
+      return new Promise((resolve) => {
+        if (events.length) resolve();
+        else wake = resolve;
+      });
+    },
+    readLine() {
+      if (!live()) return never;
+      return new Promise((resolve) => beginLine(resolve)).then((text) => {
+        linesRead += 1;
+        updateButtons();
+        return text;
+      });
+    },
+    blocked() { if (live()) noteSave(run.module.FS); },
+    rows() { return term.rows; },
+    cols() { return term.cols; },
+    decodeGbk,
+    download: (url, path, maxSeconds, maxBytes) =>
+      (live() ? download(run.module.FS, url, path, maxSeconds, maxBytes) : never),
+    ended() { if (live()) runEnded(); },
+  };
+}
 
 // The command line from the page address: ?instant skips the waits,
 // ?news-host=https://... names the news host.
@@ -318,21 +595,63 @@ function gameArguments() {
   return args;
 }
 
-function gameEnded() {
-  if (ended) return;
-  ended = true;
-  term.write('\x1b[0m\r\n\x1b[90m(游戏已结束,按任意键重新开始)\x1b[0m');
+function startRun() {
+  const run = {};
+  currentRun = run;
+  ended = false;
+  line = null;
+  linesRead = 0;
+  wake = null;
+  held.clear();
+  events.length = 0;
+  frame = [];
+  overlayUp = false;
+  term.write('\x1b[0m' + clearSequence + hideCursor);
+  typingMode();
+  updateButtons();
+  createMzq({
+    arguments: gameArguments(),
+    mzqHost: hostFor(run),
+    instantiateWasm,
+    preRun: [(module) => {
+      run.module = module;
+      seedFiles(module.FS);
+    }],
+    onExit: () => { if (run === currentRun) runEnded(); },
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  }).catch(showFailure);
 }
 
-createMzq({
-  arguments: gameArguments(),
-  preRun: [(module) => {
-    game = module;
-    seedFiles(module.FS);
-  }],
-  onExit: gameEnded,
-  print: (text) => console.log(text),
-  printErr: (text) => console.error(text),
-}).catch((error) => {
-  term.write(`\x1b[91m游戏无法启动: ${error}\x1b[0m\r\n`);
-});
+function runEnded() {
+  if (ended) return;
+  ended = true;
+  line = null;
+  typingMode();
+  updateButtons();
+  show('\x1b[0m\r\n\x1b[90m(游戏已结束,按任意键或"重新开始"再玩一次)\x1b[0m');
+}
+
+function showFailure(error) {
+  show(`\x1b[91m游戏无法启动: ${error}\x1b[0m\r\n`);
+}
+
+document.getElementById('restart').addEventListener('click', startRun);
+// A click leaves no focus on the page's buttons: Enter and Space stay the game's.
+for (const button of document.querySelectorAll('aside button')) {
+  button.addEventListener('mousedown', (ev) => ev.preventDefault());
+}
+
+// For tests and the curious: the terminal and the saved code.
+globalThis.mzqPage = { term, savedCode: () => savedCode };
+
+buildKeypad();
+showKeypad(matchMedia('(pointer: coarse)').matches);
+fitTerminal();
+startRun();
+
+// Offline play after the first visit: the service worker keeps the page's
+// files. It needs a secure context (https, or this machine).
+if ('serviceWorker' in navigator && isSecureContext) {
+  navigator.serviceWorker.register('sw.js').catch(() => { /* played online only */ });
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_folder.h"
+
 namespace mzq {
 
 struct options {
@@ -16,6 +18,10 @@ struct options {
 };
 
 options parse_options(const std::vector<std::string>& args);
+// The usage line, which follows the error of a bad command line.
 extern const char* const usage_text;
+// mzq -h: the usage, one line per option, the folder the game keeps its
+// files in (as chosen for this run), and the exit statuses.
+std::string help_text(const game_folder& folder);
 
 }  // namespace mzq

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,5 +51,10 @@ struct small_file {
 // waits: a FIFO, a device or a folder in its place is unreadable. A symbolic
 // link is followed (an installed game may link its data files).
 small_file read_small_file(const std::string& path, std::size_t max_bytes);
+
+// The folder that holds this program's executable, with links resolved;
+// empty where the platform cannot tell (the browser). An installed game finds
+// its data folder from it.
+std::filesystem::path program_folder();
 
 }  // namespace mzq

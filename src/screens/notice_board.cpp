@@ -3,6 +3,8 @@
 // break, L: the title, D: 54 blanks, E: 49 blanks). The file is GBK; the
 // header length and the markup work on its bytes, and each piece is decoded
 // for the console only when it is written.
+#include <utility>
+
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "text/text.h"
@@ -17,6 +19,8 @@ constexpr std::size_t notice_max_bytes = 64 * 1024;
 constexpr std::size_t header_bytes = 17;
 constexpr std::size_t d_blanks = 54;
 constexpr std::size_t e_blanks = 49;
+
+std::string shipped_notice;
 
 // The header's length: 17 bytes, or 18 when byte 16 starts a two-byte
 // character, so that no character is cut in two; never past the end.
@@ -69,8 +73,14 @@ std::string joined_lines(std::string_view raw) {
     return text;
 }
 
+// The working folder's notice, else the shipped one when the working folder
+// has none it can read.
 small_file notice_file() {
-    return read_small_file(notice_path, notice_max_bytes);
+    small_file file = read_small_file(notice_path, notice_max_bytes);
+    if (file.status == small_file::unreadable && !shipped_notice.empty()) {
+        file = read_small_file(shipped_notice, notice_max_bytes);
+    }
+    return file;
 }
 
 std::string text_of(const small_file& file) {
@@ -78,6 +88,10 @@ std::string text_of(const small_file& file) {
 }
 
 }  // namespace
+
+void set_shipped_notice(std::string path) {
+    shipped_notice = std::move(path);
+}
 
 // A missing or unreadable file, or one too large to be a notice, gives an
 // empty text.

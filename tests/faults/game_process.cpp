@@ -36,8 +36,8 @@ void make_pipe(int ends[2]) {
     for (int i = 0; i < 2; ++i) set_flag(ends[i], F_GETFD, F_SETFD, FD_CLOEXEC);
 }
 
-// The inherited environment without MZQ_NEWS_HOST and the changed names,
-// then the changes.
+// The inherited environment without MZQ_NEWS_HOST, the changed and the
+// removed names, then the changes.
 std::vector<std::string> environment(const launch& how) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -45,6 +45,7 @@ std::vector<std::string> environment(const launch& how) {
         std::string name = entry.substr(0, entry.find('='));
         bool replaced = name == "MZQ_NEWS_HOST" || name == "LC_ALL";
         for (const auto& [key, value] : how.env) replaced = replaced || key == name;
+        for (const auto& key : how.unset) replaced = replaced || key == name;
         if (!replaced) env.push_back(entry);
     }
     // Output text is UTF-8 whatever the test machine's locale.
@@ -63,7 +64,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 game_process::game_process(const launch& how) {
-    std::vector<std::string> args = {MZQ_BINARY};
+    std::vector<std::string> args = {how.program.string()};
     args.insert(args.end(), how.args.begin(), how.args.end());
     std::vector<std::string> env = environment(how);
     std::vector<char*> argv = pointers(args), envp = pointers(env);

@@ -24,12 +24,14 @@ constexpr std::chrono::seconds hang_guard{5};
 
 // What a run is started with.
 struct launch {
+    fs::path program = MZQ_BINARY;  // the game's binary (a copy for an installed game)
     std::vector<std::string> args;  // after the program name
     fs::path dir;                   // working folder; empty keeps the test's own
     // Environment changes: a variable set to a value. MZQ_NEWS_HOST is always
     // removed from the inherited environment first, so only a test sets it.
     std::vector<std::pair<std::string, std::string>> env;
-    bool keep_output = true;  // false sends standard output to /dev/null
+    std::vector<std::string> unset;  // variables removed from the environment
+    bool keep_output = true;         // false sends standard output to /dev/null
     // Signals the game inherits as ignored, as from a background job or a
     // launcher that ignores them.
     std::vector<int> ignored;

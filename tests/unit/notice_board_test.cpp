@@ -124,6 +124,23 @@ TEST_F(notice_board, NoRegularFileIsEmpty) {
 }
 #endif
 
+// An installed game shows its shipped notice when the working folder holds
+// none; a notice in the working folder wins. Without a shipped notice a
+// missing file stays an empty text.
+TEST_F(notice_board, ShippedNoticeWhenTheFolderHasNone) {
+    std::filesystem::create_directories("shipped");
+    std::ofstream("shipped/notice1.mzq", std::ios::binary) << "shipped\r\nline";
+    set_shipped_notice("shipped/notice1.mzq");
+    EXPECT_EQ(notice_in(), "shipped\nline\n");
+    write_notice("own");
+    EXPECT_EQ(notice_in(), "own\n");
+    std::filesystem::remove("strings/notice1.mzq");
+    set_shipped_notice("shipped/missing.mzq");
+    EXPECT_EQ(notice_in(), "");
+    set_shipped_notice("");
+    EXPECT_EQ(notice_in(), "");
+}
+
 // A text shorter than the header is all header, in blue; the body is empty.
 TEST_F(notice_board, ShortTextIsAllHeader) {
     write_notice("ab");

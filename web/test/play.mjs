@@ -71,18 +71,24 @@ function newsHost(tls, cors) {
 function recordOutput() {
   const decoder = new TextDecoder();
   globalThis.__mzqOutput = '';
-  let host;
-  Object.defineProperty(globalThis, 'mzqHost', {
+  const record = (host) => {
+    const write = host.write;
+    host.write = (bytes) => {
+      if (globalThis.__mzqFirstWrite === undefined) globalThis.__mzqFirstWrite = performance.now();
+      globalThis.__mzqLastWrite = performance.now();
+      globalThis.__mzqOutput += decoder.decode(bytes, { stream: true });
+      write(bytes);
+    };
+  };
+  // Every run of the game gets its host object from the factory's argument.
+  let factory;
+  Object.defineProperty(globalThis, 'createMzq', {
     configurable: true,
-    get: () => host,
+    get: () => factory,
     set: (value) => {
-      host = value;
-      const write = value.write;
-      value.write = (bytes) => {
-        if (globalThis.__mzqFirstWrite === undefined) globalThis.__mzqFirstWrite = performance.now();
-        globalThis.__mzqLastWrite = performance.now();
-        globalThis.__mzqOutput += decoder.decode(bytes, { stream: true });
-        write(bytes);
+      factory = (module) => {
+        record(module.mzqHost);
+        return value(module);
       };
     },
   });
@@ -146,7 +152,7 @@ async function colourOf(page, text) {
   }, text);
 }
 
-// The player's cell in a maze: the row below the top wall row and the
+// The player's cell in a maze: the row counted from the grid's top row and the
 // column of "我" (two screen columns per cell).
 async function playerAt(page) {
   return page.evaluate(() => {
@@ -155,7 +161,7 @@ async function playerAt(page) {
     for (let y = 0; y < buffer.length; y += 1) {
       const line = buffer.getLine(y);
       const text = line.translateToString(true);
-      if (top < 0 && text.startsWith('墙墙')) top = y;
+      if (top < 0 && text.startsWith('墙')) top = y;
       const at = text.indexOf('我');
       if (top < 0 || at < 0) continue;
       for (let x = 0; x < line.length; x += 1) {
@@ -214,6 +220,76 @@ async function openLevel(page, levelKey, title) {
   await waitOutput(page, mark, title);
 }
 
+// A mark on the page's window, gone if the page is loaded again.
+const markPage = (page) => page.evaluate(() => { globalThis.__mzqMark = true; });
+const samePage = (page) => page.evaluate(() => globalThis.__mzqMark === true);
+
+// The screen's lines with the terminal's own wrapping undone, and whether
+// any line was wrapped.
+async function logicalScreen(page) {
+  return page.evaluate(() => {
+    const buffer = mzqPage.term.buffer.active;
+    const lines = [];
+    let wrapped = false;
+    for (let i = 0; i < buffer.length; i += 1) {
+      const line = buffer.getLine(i);
+      const text = line.translateToString(true);
+      if (line.isWrapped && lines.length) {
+        wrapped = true;
+        lines[lines.length - 1] += text;
+      } else {
+        lines.push(text);
+      }
+    }
+    return { text: lines.join('\n').replace(/\n+$/, ''), wrapped, cols: mzqPage.term.cols };
+  });
+}
+
+// A wide glyph that meets the edge of a narrow screen leaves a blank cell
+// behind: blanks aside, the text must be the same.
+const glyphsOf = (text) => text.replace(/\s/g, '');
+
+// Narrows the window below the screen's width and widens it again; at each
+// size the game's screen must show at once, without a key: wrapped when
+// narrow, and just as it was when wide.
+async function checkRepaint(page, narrowWidth) {
+  const wide = page.viewportSize();
+  const before = await logicalScreen(page);
+  try {
+    await page.setViewportSize({ width: narrowWidth, height: wide.height });
+    const end = Date.now() + timeoutMs;
+    let narrow;
+    do {
+      if (Date.now() > end) throw new Error(`not painted again at ${narrow.cols} columns:\n${narrow.text}`);
+      await page.waitForTimeout(20);
+      narrow = await logicalScreen(page);
+    } while (!(narrow.cols < before.cols && glyphsOf(narrow.text) === glyphsOf(before.text)));
+    check(narrow.wrapped, `nothing wraps at ${narrow.cols} columns:\n${narrow.text}`);
+  } finally {
+    await page.setViewportSize(wide);
+  }
+  const after = await waitFor(page, 'the screen as before the resize', (s) => s === before.text);
+  const whole = await logicalScreen(page);
+  check(!whole.wrapped && whole.cols === before.cols, `wrapped at ${whole.cols} columns:\n${after}`);
+}
+
+// The restart button: a new login in the same page, which plays.
+async function checkRestart(page) {
+  await markPage(page);
+  const started = Date.now();
+  await page.click('#restart');
+  await waitFor(page, 'a new login', (s) => s.startsWith('离线登录') && !s.includes('请选择'));
+  figures.restartMs = Date.now() - started;
+  await login(page, 'K00n', 0);
+  check(await samePage(page), 'the page was loaded again');
+}
+
+// The centre of the keypad's key with this label.
+async function keyCentre(page, label) {
+  const box = await page.locator(`#keypad [data-key="${label}"]`).boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
 // ---- The run ----------------------------------------------------------------
 const tls = makeCertificate();
 const news = await newsHost(tls, true);
@@ -228,16 +304,28 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
     '--disable-component-update', '--no-first-run', '--ignore-certificate-errors'],
 });
-const context = await browser.newContext({ viewport: { width: 1240, height: 720 } });
-await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-await context.addInitScript(recordOutput);
-const page = await context.newPage();
 const pageErrors = [];
-page.on('pageerror', (error) => pageErrors.push(String(error)));
-// The refused news host is meant to fail: the browser's report of it is no error of the page.
+// The refused news host is meant to fail, and so are the loads of an
+// offline page that the service worker answers: the browser's reports of
+// them are no errors of the page.
+let offlineOrigin = null;
 const expectedFailure = (m) => /favicon/.test(m.location().url) || m.text().includes(hostOf(newsNoCors)) ||
-  m.location().url.startsWith(hostOf(newsNoCors));
-page.on('console', (m) => { if (m.type() === 'error' && !expectedFailure(m)) pageErrors.push(m.text()); });
+  m.location().url.startsWith(hostOf(newsNoCors)) ||
+  (offlineOrigin !== null && m.text().includes('ERR_CONNECTION_REFUSED'));
+
+// A page in a context of its own (its own storage and service workers),
+// recording the game's output, with its errors counted.
+async function openPage(options) {
+  const context = await browser.newContext(options);
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await context.addInitScript(recordOutput);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => pageErrors.push(String(error)));
+  page.on('console', (m) => { if (m.type() === 'error' && !expectedFailure(m)) pageErrors.push(m.text()); });
+  return { context, page };
+}
+
+const { page } = await openPage({ viewport: { width: 1240, height: 720 } });
 
 try {
   await step('the page loads, asks for the save code, and the menu shows the news in colour', async () => {
@@ -272,11 +360,11 @@ try {
     await openLevel(page, '4', '第一关:初探矩阵');
     await waitText(page, '按任意键继续游戏');
     await pressFor(page, 'x', '尝试着使用W,A,S,D控制角色进入大门吧!');
-    // D held moves right; the terminal then loses focus, which forgets D, so
+    // D held moves right; the window then loses focus, which forgets D, so
     // the next S is alone: into the wall below (1, 2), not from (1, 3).
     await page.keyboard.down('d');
     await waitPlayer(page, [1, 2]);
-    await page.evaluate(() => { mzqPage.term.blur(); mzqPage.term.focus(); });
+    await page.evaluate(() => { window.dispatchEvent(new Event('blur')); });
     await press(page, ['S']);
     await page.keyboard.up('d');
     await press(page, ['A']);
@@ -333,6 +421,35 @@ try {
     await pressFor(page, 'A', '该功能暂未实现,敬请期待!');
     await waitText(page, '敬请期待');
     await page.screenshot({ path: join(shots, 'message-box.png') });
+    // The box is drawn again in the middle of a narrower screen, and back:
+    // once, over the page, at the column where the game puts it.
+    const box = () => page.evaluate(() => {
+      const buffer = mzqPage.term.buffer.active;
+      const found = [];
+      let under = false;
+      for (let y = 0; y < buffer.length; y += 1) {
+        const text = buffer.getLine(y).translateToString(false);
+        if (text.includes('控制台(第1页)')) under = true;
+        const at = text.indexOf('该功能暂未实现');
+        if (at >= 0) found.push(at);
+      }
+      return { at: found.length === 1 && under ? found[0] : -1, cols: mzqPage.term.cols };
+    });
+    const waitBox = async (test, what) => {
+      const end = Date.now() + timeoutMs;
+      let seen;
+      while (!test(seen = await box())) {
+        if (Date.now() > end) throw new Error(`no box ${what}: ${JSON.stringify(seen)}\n${await screenText(page)}`);
+        await page.waitForTimeout(20);
+      }
+    };
+    const wide = await box();
+    check(wide.at > 0, 'no box over the page');
+    const viewport = page.viewportSize();
+    await page.setViewportSize({ width: 260, height: viewport.height });
+    await waitBox((b) => b.cols < wide.cols && b.at >= 0 && b.at < wide.at, 'in the middle of the narrow screen');
+    await page.setViewportSize(viewport);
+    await waitBox((b) => b.cols === wide.cols && b.at === wide.at, 'back in the middle');
     await press(page, ['Enter']);
     await waitFor(page, 'page 1 without the box', (s) => s.includes('控制台(第1页)') && !s.includes('敬请期待!'));
     await pressFor(page, 'B', '请选择想要游玩的章节:');
@@ -376,6 +493,10 @@ try {
     await pressFor(page, 'B', '请选择想要游玩的章节:');
   });
 
+  await step('a resize paints the menu again in the new width at once', async () => {
+    await checkRepaint(page, 120);
+  });
+
   await step('level 5 from a typed code: the dark maze', async () => {
     await page.goto(`${base}?instant`);
     await login(page, 'Kd0n', 0);
@@ -386,15 +507,176 @@ try {
     await page.screenshot({ path: join(shots, 'level-5.png') });
   });
 
-  await step('a code with a bad progress letter ends the game; a key starts it again', async () => {
+  await step('a resize paints the maze again in the new width at once', async () => {
+    await checkRepaint(page, 120);
+  });
+
+  await step('a code with a bad progress letter ends the game; a key starts it again in place', async () => {
     await page.goto(`${base}?instant`);
     await waitText(page, '请输入读档码');
+    await markPage(page);
     await page.keyboard.type('K?0n');
     await page.keyboard.press('Enter');
     await waitText(page, '读入存档码错误,代码:0x01');
     await waitText(page, '游戏已结束');
-    await Promise.all([page.waitForEvent('load'), press(page, ['x'])]);
-    await waitText(page, '请输入读档码');
+    await press(page, ['x']);
+    await waitFor(page, 'a new login', (s) => s.startsWith('离线登录') && !s.includes('0x01'));
+    await login(page, savedCode, 0);
+    check(await samePage(page), 'the page was loaded again');
+  });
+
+  await step('at 1024x768 a newcomer sees the title, a line of help, every key and the new-game code, which fills in', async () => {
+    const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 } });
+    try {
+      await p.goto(`${base}?instant`);
+      await waitText(p, '请输入读档码');
+      check((await p.innerText('h1')).includes('谜阵奇趣录'), 'no title');
+      const title = await p.locator('h1').boundingBox();
+      const help = await p.locator('header .help').boundingBox();
+      const terminal = await p.locator('#terminal').boundingBox();
+      const panel = await p.locator('aside').boundingBox();
+      check(title.y >= 0 && help.y > title.y && help.y + help.height <= terminal.y,
+        'the title and the help are not above the terminal');
+      const helpLines = await p.$eval('header .help', (e) => e.clientHeight / parseFloat(getComputedStyle(e).lineHeight));
+      check(Math.round(helpLines) === 1, `the help takes ${helpLines} lines`);
+      check(panel.x >= terminal.x + terminal.width && panel.x + panel.width <= 1024 && panel.y + panel.height <= 768,
+        `the save panel is not beside the terminal on the screen: ${JSON.stringify(panel)}`);
+      check(await p.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'the page scrolls sideways');
+      check(await p.textContent('#saved-code') === 'K00n', 'the new-game code is not offered');
+      const keys = await p.$$eval('.keys dt', (list) => list.map((d) => d.textContent));
+      const missing = ['W A S D / 方向键', '1', '4 – 8', 'B', '0', '9', 'Ctrl+E', 'Ctrl+Z', 'Enter']
+        .filter((k) => !keys.includes(k));
+      check(missing.length === 0, `keys not listed: ${missing}`);
+      // The cursor shows where the code is typed, and nowhere during play.
+      await p.waitForSelector('#terminal .xterm-cursor', { timeout: timeoutMs });
+      await p.screenshot({ path: join(shots, 'first-view-1024x768.png') });
+      await p.click('#type-code');
+      await waitFor(p, 'the filled-in code', (s) => s.split('\n').includes('K00n'));
+      await p.keyboard.press('Enter');
+      await waitText(p, '是否允许该程序访问您的网络?(0/1)');
+      await p.keyboard.type('0');
+      await p.keyboard.press('Enter');
+      await waitText(p, '请选择想要游玩的章节:');
+      await p.waitForSelector('#terminal .xterm-cursor', { state: 'detached', timeout: timeoutMs });
+      const list = await pressFor(p, '1', '开始冒险吧!');
+      check(!list.includes('已通关'), 'the new game has a level cleared:\n' + list);
+      await p.screenshot({ path: join(shots, 'level-list-1024x768.png') });
+      await pressFor(p, 'B', '请选择想要游玩的章节:');
+      await checkRestart(p);
+    } finally {
+      await context.close();
+    }
+  });
+
+  await step('on a 390x844 touch screen: no sideways scroll, a keypad of every key, the phone keyboard for the code, level 2 with two fingers', async () => {
+    const { context, page: p } = await openPage({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    });
+    try {
+      await p.goto(`${base}?instant`);
+      await waitText(p, '请输入读档码');
+      figures.phoneFirstFrameMs = Math.round(await p.evaluate(() => globalThis.__mzqFirstWrite));
+      check(await p.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'the page scrolls sideways');
+      check(await p.evaluate(() => mzqPage.term.cols) === 80, 'the terminal does not keep 80 columns');
+      const labels = await p.$$eval('#keypad button', (list) => list.map((b) => b.dataset.key));
+      const missing = [...'0123456789ABDEIKLNSTWYZ', 'Ctrl', 'Ctrl+E', 'Ctrl+Z', 'Enter']
+        .filter((k) => !labels.includes(k));
+      check(missing.length === 0, `no keypad key for ${missing}`);
+      const pad = await p.locator('#keypad').boundingBox();
+      check(pad && pad.y + pad.height <= 844, `the keypad is not on the screen: ${JSON.stringify(pad)}`);
+      // A tap on the terminal gives the line's text box the focus, with a keyboard.
+      await p.tap('#terminal');
+      check(await p.evaluate(() => document.activeElement === mzqPage.term.textarea &&
+        mzqPage.term.textarea.getAttribute('inputmode') !== 'none'), 'no phone keyboard for the code');
+      await p.keyboard.insertText('Ka0n 0');
+      await p.tap('#keypad [data-key="Enter"]');
+      await waitText(p, '请选择想要游玩的章节:');
+      check(await p.evaluate(() => document.activeElement !== mzqPage.term.textarea &&
+        mzqPage.term.textarea.getAttribute('inputmode') === 'none'), 'the phone keyboard stays up during play');
+      await p.screenshot({ path: join(shots, 'phone-390x844.png') });
+      const tap = async (keys) => {
+        for (const key of keys) await p.tap(`#keypad [data-key="${key}"]`);
+      };
+      // Fingers down together on these points, or (with none) all lifted.
+      const touch = await context.newCDPSession(p);
+      const fingers = (...at) => touch.send('Input.dispatchTouchEvent',
+        at.length ? { type: 'touchStart', touchPoints: at.map((point, id) => ({ ...point, id })) }
+          : { type: 'touchEnd', touchPoints: [] });
+      // Ctrl+E as two fingers on Ctrl and E, and as its own key.
+      await fingers(await keyCentre(p, 'Ctrl'), await keyCentre(p, 'E'));
+      await waitText(p, '控制台(第1页)');
+      await fingers();
+      await tap(['B']);
+      await waitText(p, '请选择想要游玩的章节:');
+      await tap(['Ctrl+E']);
+      await waitText(p, '控制台(第1页)');
+      await tap(['B']);
+      await waitText(p, '请选择想要游玩的章节:');
+      const openLevel2 = async () => {
+        await tap(['1']);
+        await waitText(p, '开始冒险吧!');
+        const mark = await outputMark(p);
+        await tap(['5']);
+        await waitOutput(p, mark, '第二关:千万别手欠!');
+        await waitText(p, '按任意键继续游戏');
+        await tap(['Enter']);
+        await waitText(p, '任务1:不要向左走!');
+      };
+      // Level 2, task 1: right along the top row, then D and S together
+      // move the player right and down in one turn.
+      await openLevel2();
+      await tap([...'DDDDDDDD']);
+      await waitPlayer(p, [1, 9]);
+      await fingers(await keyCentre(p, 'D'), await keyCentre(p, 'S'));
+      await waitPlayer(p, [2, 10]);
+      await fingers();
+      await p.screenshot({ path: join(shots, 'phone-level-2.png') });
+      await tap(['A']);  // left in task 1: the spikes
+      await waitText(p, '按任意键回到首页');
+      await tap(['Enter']);
+      // Again, to the hole: D and S together before the door in task 3.
+      await openLevel2();
+      await tap([...'SSSSSSSS']);
+      await waitText(p, '你发现了有几堵墙的颜色不正常');
+      await tap(['Enter']);
+      await waitText(p, '任务2:不要向右走!');
+      await tap(['T']);
+      await waitText(p, '你输入了/tp指令来到了门前');
+      await tap(['Enter']);
+      await waitText(p, '任务3:不要进门!');
+      const mark = await outputMark(p);
+      await fingers(await keyCentre(p, 'D'), await keyCentre(p, 'S'));
+      await waitOutput(p, mark, '你发现墙上有一个洞');
+      await fingers();
+      await waitText(p, '请选择想要游玩的章节:');
+      check(await p.evaluate(() => mzqPage.savedCode()) === 'Kb0n', 'level 2 was not saved as cleared');
+      check(await p.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'the page scrolls sideways');
+    } finally {
+      await context.close();
+    }
+  });
+
+  await step('offline after the first visit: the page starts from the service worker and restarts in place', async () => {
+    const origin = await serve(site, 0);
+    const address = `http://127.0.0.1:${origin.address().port}/`;
+    const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 } });
+    try {
+      await p.goto(`${address}?instant`);
+      await waitText(p, '请输入读档码');
+      await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: timeoutMs });
+      offlineOrigin = address;
+      origin.closeAllConnections();
+      await new Promise((done) => origin.close(done));
+      await context.setOffline(true);
+      await p.reload();
+      await waitText(p, '请输入读档码');
+      figures.offlineFirstFrameMs = Math.round(await p.evaluate(() => globalThis.__mzqFirstWrite));
+      await login(p, 'K00n', 0);
+      await checkRestart(p);
+    } finally {
+      await context.close();
+      offlineOrigin = null;
+    }
   });
 
   await step('no script errors on the page', async () => {

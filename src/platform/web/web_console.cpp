@@ -1,9 +1,12 @@
 // The console in a web page. The game runs as WebAssembly on the page's one
 // thread; its blocking calls (pause, sleeps, line reads, the news fetch)
 // suspend it through Asyncify while the page goes on. The page's host script
-// (web/host.js, reached as globalThis.mzqHost) owns the xterm.js terminal, the
-// keyboard, the line editor and the saved code; this file turns the console
-// calls into calls to it. Output is UTF-8 text with ANSI colour escapes.
+// (web/host.js) owns the xterm.js terminal, the keyboard, the line editor and
+// the saved code, and hands each run of the game a host object of its own
+// (Module.mzqHost), so that a run the page has left behind reaches nothing;
+// this file turns the console calls into calls to it. Output is UTF-8 text
+// with ANSI colour escapes; each frame (the text since a clear) starts with
+// its own colour, so that the host can paint it again after a resize.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/input/keys.h"
 #include "platform/input/line_input.h"
@@ -27,22 +31,29 @@ namespace {
 
 // Key events from the host, one int each: the key code in bits 0-7, the kind
 // in bits 8-9 (0 press, 1 release, 2 forget every held key: the page lost
-// focus or was hidden), Ctrl in bit 10; -1 when none is waiting.
-EM_JS(int, mzq_js_take_event, (), { return globalThis.mzqHost.takeEvent(); });
+// focus or was hidden; 3 the terminal changed its size while a message box is
+// up), Ctrl in bit 10; -1 when none is waiting.
+EM_JS(int, mzq_js_take_event, (), { return Module["mzqHost"].takeEvent(); });
 // Resolves once an event is waiting.
-EM_ASYNC_JS(void, mzq_js_wait_event, (), { await globalThis.mzqHost.waitEvent(); });
+EM_ASYNC_JS(void, mzq_js_wait_event, (), { await Module["mzqHost"].waitEvent(); });
 EM_JS(void, mzq_js_write, (const char* data, int size),
-      { globalThis.mzqHost.write(HEAPU8.slice(data, data + size)); });
+      { Module["mzqHost"].write(HEAPU8.slice(data, data + size)); });
+// Clears the screen; the host keeps what follows as the frame it repaints.
+EM_JS(void, mzq_js_clear, (), { Module["mzqHost"].clear(); });
+// Text drawn over the frame (the message box), gone with the next clear and
+// not part of the frame: after a resize the game draws it again.
+EM_JS(void, mzq_js_overlay, (const char* data, int size),
+      { Module["mzqHost"].overlay(HEAPU8.slice(data, data + size)); });
 // Called whenever the game blocks: the host stores a newly saved code.
-EM_JS(void, mzq_js_blocked, (), { globalThis.mzqHost.blocked(); });
+EM_JS(void, mzq_js_blocked, (), { Module["mzqHost"].blocked(); });
 // The game has ended (a failed login): the page offers a new start.
-EM_JS(void, mzq_js_ended, (), { globalThis.mzqHost.ended(); });
-EM_JS(int, mzq_js_rows, (), { return globalThis.mzqHost.rows(); });
-EM_JS(int, mzq_js_cols, (), { return globalThis.mzqHost.cols(); });
+EM_JS(void, mzq_js_ended, (), { Module["mzqHost"].ended(); });
+EM_JS(int, mzq_js_rows, (), { return Module["mzqHost"].rows(); });
+EM_JS(int, mzq_js_cols, (), { return Module["mzqHost"].cols(); });
 
 // One line typed in the terminal with echo, as malloc'ed UTF-8.
 EM_ASYNC_JS(char*, mzq_js_read_line, (), {
-    const line = await globalThis.mzqHost.readLine();
+    const line = await Module["mzqHost"].readLine();
     const size = lengthBytesUTF8(line) + 1;
     const out = _malloc(size);
     stringToUTF8(line, out, size);
@@ -52,7 +63,7 @@ EM_ASYNC_JS(char*, mzq_js_read_line, (), {
 // GBK bytes decoded by the browser; malloc'ed UTF-8, its length in *size.
 EM_JS(char*, mzq_js_gbk_to_utf8, (const char* data, int* size), {
     const bytes = HEAPU8.subarray(data, data + HEAP32[size >> 2]);
-    const text = globalThis.mzqHost.decodeGbk(bytes);
+    const text = Module["mzqHost"].decodeGbk(bytes);
     const length = lengthBytesUTF8(text);
     const out = _malloc(length + 1);
     stringToUTF8(text, out, length + 1);
@@ -62,13 +73,13 @@ EM_JS(char*, mzq_js_gbk_to_utf8, (const char* data, int* size), {
 
 EM_ASYNC_JS(int, mzq_js_download,
             (const char* url, const char* path, int max_seconds, int max_bytes), {
-                return await globalThis.mzqHost.download(UTF8ToString(url), UTF8ToString(path),
-                                                         max_seconds, max_bytes);
+                return await Module["mzqHost"].download(UTF8ToString(url), UTF8ToString(path),
+                                                        max_seconds, max_bytes);
             });
 
 constexpr int event_kind_shift = 8;
 constexpr int event_ctrl = 1 << 10;
-enum event_kind { ev_press = 0, ev_release = 1, ev_forget = 2 };
+enum event_kind { ev_press = 0, ev_release = 1, ev_forget = 2, ev_resize = 3 };
 
 class web_console : public backend {
   public:
@@ -82,9 +93,12 @@ class web_console : public backend {
         out_ += utf8;
     }
     void set_color(int attr) override { color_ = attr & 15; }
+    // A new frame: the host erases the screen and the scroll-back, as the
+    // console's "cls", and the frame's first text sets its colour again.
     void clear() override {
-        // Home, erase the screen and the scroll-back, as the console's "cls".
-        out_ += "\x1b[H\x1b[2J\x1b[3J";
+        flush();
+        mzq_js_clear();
+        sent_color_ = -1;
     }
     void flush() override {
         if (out_.empty()) return;
@@ -146,6 +160,10 @@ class web_console : public backend {
                 keys_.clear();
                 continue;
             }
+            if (kind == ev_resize) {
+                if (box_) draw_box();
+                continue;
+            }
             key_event key;
             key.kind = kind == ev_release ? key_event::release : key_event::press;
             key.vk = ev & 0xff;
@@ -164,7 +182,10 @@ class web_console : public backend {
         return text;
     }
 
+    void draw_box();
+
     std::string out_;
+    std::optional<std::pair<std::string, std::string>> box_;  // text, caption while up
     int color_ = 7;
     int sent_color_ = -1;
     key_state keys_;
@@ -175,8 +196,17 @@ class web_console : public backend {
 // middle of the screen; any key dismisses it. The screen under it is left as
 // it is: every caller draws its page afresh afterwards.
 void web_console::message_box(std::string_view text, std::string_view caption) {
+    flush();
+    box_.emplace(std::string(text), std::string(caption));
+    draw_box();
+    pause();
+    box_.reset();
+}
+
+// Draws the box for the terminal's present size.
+void web_console::draw_box() {
     screen box(mzq_js_rows(), mzq_js_cols());
-    draw_message_box(box, text, caption);
+    draw_message_box(box, box_->first, box_->second);
     std::string out =
         "\x1b"
         "7";  // keep the cursor and its colour
@@ -197,10 +227,10 @@ void web_console::message_box(std::string_view text, std::string_view caption) {
             out += utf8_encode(glyph.ch);
         }
     }
-    out_ += out +
-            "\x1b"
-            "8";
-    pause();
+    out +=
+        "\x1b"
+        "8";
+    mzq_js_overlay(out.data(), static_cast<int>(out.size()));
 }
 
 }  // namespace
@@ -262,6 +292,12 @@ small_file read_small_file(const std::string& path, std::size_t max_bytes) {
     out.status = out.bytes.size() > max_bytes ? small_file::too_large : small_file::ok;
     out.bytes.resize(std::min(out.bytes.size(), max_bytes));
     return out;
+}
+
+// The page loads the game from the web, not from a folder: the game works in
+// the folder the page names with -C.
+std::filesystem::path program_folder() {
+    return {};
 }
 
 }  // namespace mzq

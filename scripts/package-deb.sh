@@ -1,0 +1,21 @@
+#!/bin/sh
+# Builds the Debian package build-deb/mzq_<version>_<arch>.deb: a release
+# build for /usr with Debian's hardening flags (dpkg-buildflags), stripped,
+# its Depends worked out by dpkg-shlibdeps. Prints the package's full path.
+# Environment: JOBS (parallel build jobs, default 2).
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+"$root/scripts/setup.sh" dpkg-dev file >&2
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export CXXFLAGS LDFLAGS
+# The flags count only when the build folder is first configured.
+rm -f build-deb/CMakeCache.txt
+cmake --preset deb >/dev/null
+cmake --build --preset deb -j "${JOBS:-2}" >&2
+rm -f build-deb/mzq_*.deb
+cpack --preset deb >&2
+ls "$root"/build-deb/mzq_*.deb

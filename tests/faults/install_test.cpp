@@ -1,0 +1,172 @@
+// The installed game: a copy of the binary in usr/games/ with its notice in
+// usr/share/games/mzq/strings/, laid out as the package installs them, run
+// from an empty folder with the player's home inside the test's folder. It
+// keeps its files in the per-user folder, made on first start, and shows the
+// shipped notice; a folder with a notice of its own, or -C, still wins; a
+// per-user folder that cannot be made ends the run before the login, with
+// status 3, and changes nothing.
+#include <algorithm>
+
+#include "fault_test.h"
+
+namespace mzq::faults {
+namespace {
+
+const char* const shipped_notice_text = "第五关:天黑请闭眼";
+
+class Installed : public fault_test {
+  protected:
+    void SetUp() override {
+        const fs::path prefix = dir() / "usr";
+        fs::create_directories(prefix / "games");
+        fs::copy_file(MZQ_BINARY, program_);
+        const fs::path strings = prefix / "share" / "games" / "mzq" / "strings";
+        fs::create_directories(strings);
+        fs::copy_file(fs::path(MZQ_ASSETS_DIR) / "strings" / "notice1.mzq",
+                      strings / "notice1.mzq");
+        fs::create_directories(here());
+    }
+
+    // Runs the installed game in here() with HOME in the test's folder,
+    // XDG_DATA_HOME unset, then these changes.
+    outcome run(std::string_view input, std::vector<std::pair<std::string, std::string>> env = {},
+                std::vector<std::string> unset = {}, std::vector<std::string> args = {}) {
+        launch how;
+        how.program = program_;
+        how.args = {"--instant"};
+        how.args.insert(how.args.end(), args.begin(), args.end());
+        how.dir = here();
+        if (std::find(unset.begin(), unset.end(), "HOME") == unset.end()) {
+            how.env = {{"HOME", home().string()}};
+        }
+        how.env.insert(how.env.end(), env.begin(), env.end());
+        how.unset = std::move(unset);
+        how.unset.push_back("XDG_DATA_HOME");
+        return run_game(how, input);
+    }
+
+    fs::path here() const { return dir() / "here"; }
+    fs::path home() const { return dir() / "home"; }
+    fs::path per_user() const { return home() / ".local" / "share" / "mzq"; }
+
+  private:
+    fs::path program_ = dir() / "usr" / "games" / "mzq";
+};
+
+// Log in as a new player, save, open the notice board.
+const std::string save_and_notice = "K00n 0\n0\x1a";
+
+// On first start the per-user folder is made; the save lands there and not
+// in the folder the game was started from; the board shows the shipped
+// notice. A second run finds its folder and keeps it.
+TEST_F(Installed, FirstStartUsesThePerUserFolder) {
+    outcome o = run(save_and_notice);
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_NE(o.out.find("./file/userdata.txt修改已生效:K00n"), std::string::npos) << account(o);
+    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "K00n");
+    EXPECT_NE(o.out.find(shipped_notice_text), std::string::npos) << account(o);
+    EXPECT_TRUE(fs::is_empty(here()));
+
+    o = run("K00n 0\n9");
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "K00n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(per_user() / "file"), fs::directory_iterator()),
+              1)
+        << "only the save is left in file/";
+}
+
+// An absolute XDG_DATA_HOME holds the per-user folder; a notice there wins
+// over the shipped one. A relative XDG_DATA_HOME is ignored.
+TEST_F(Installed, XdgDataHome) {
+    const fs::path xdg = dir() / "xdg";
+    fs::create_directories(xdg / "mzq" / "strings");
+    write_file(xdg / "mzq" / "strings" / "notice1.mzq", "own-notice-title!\nown-body\n");
+    outcome o = run(save_and_notice, {{"XDG_DATA_HOME", xdg.string()}});
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_EQ(read_file(xdg / "mzq" / "file" / "userdata.txt"), "K00n");
+    EXPECT_NE(o.out.find("own-notice-title!"), std::string::npos) << account(o);
+    EXPECT_EQ(o.out.find(shipped_notice_text), std::string::npos) << account(o);
+    EXPECT_FALSE(fs::exists(home()));
+
+    o = run("K00n 0\n0", {{"XDG_DATA_HOME", "relative/data"}});
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "K00n");
+    EXPECT_TRUE(fs::is_empty(here()));
+}
+
+// A folder that holds strings/notice1.mzq (a run folder, an unpacked
+// release) and -C DIR are worked in as before; no per-user folder is made.
+TEST_F(Installed, OwnFolderWins) {
+    fs::create_directories(here() / "strings");
+    write_file(here() / "strings" / "notice1.mzq", "here-notice-title\nbody\n");
+    outcome o = run(save_and_notice);
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_EQ(read_file(here() / "file" / "userdata.txt"), "K00n");
+    EXPECT_NE(o.out.find("here-notice-title"), std::string::npos) << account(o);
+
+    const fs::path run_dir = dir() / "run";
+    fs::create_directories(run_dir);
+    o = run(save_and_notice, {}, {}, {"-C", run_dir.string()});
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_EQ(read_file(run_dir / "file" / "userdata.txt"), "K00n");
+    EXPECT_NE(o.out.find(shipped_notice_text), std::string::npos)
+        << "a folder without a notice shows the shipped one" << account(o);
+    EXPECT_FALSE(fs::exists(home()));
+}
+
+// No usable per-user folder: a clear message on stderr, status 3, before the
+// login prompt; whatever stood in the way is left as it was, and nothing is
+// made where the game was started.
+TEST_F(Installed, UnusablePerUserFolder) {
+    const fs::path blocker = dir() / "blocker";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::vector<std::string> unset;
+        std::string err;
+    } cases[] = {
+        {"XDG_DATA_HOME is a file",
+         {{"XDG_DATA_HOME", blocker.string()}},
+         {},
+         "cannot keep the game's files in " + (blocker / "mzq").string()},
+        {"the per-user folder is a file",
+         {{"XDG_DATA_HOME", dir().string()}},
+         {},
+         "cannot keep the game's files in " + (dir() / "mzq").string()},
+        {"HOME unset", {}, {"HOME"}, "neither XDG_DATA_HOME nor HOME is set"},
+        {"HOME unset, XDG_DATA_HOME relative",
+         {{"XDG_DATA_HOME", "data"}},
+         {"HOME"},
+         "neither XDG_DATA_HOME nor HOME is set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(blocker, "old bytes");
+        write_file(dir() / "mzq", "old bytes");
+        outcome o = run(save_and_notice, c.env, c.unset);
+        EXPECT_TRUE(o.exited_with(3)) << account(o);
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("-C DIR"), std::string::npos) << o.err;
+        EXPECT_EQ(o.out.find(code_prompt), std::string::npos) << account(o);
+        EXPECT_EQ(read_file(blocker), "old bytes");
+        EXPECT_EQ(read_file(dir() / "mzq"), "old bytes");
+        EXPECT_TRUE(fs::is_empty(here()));
+        EXPECT_FALSE(fs::exists(home()));
+    }
+}
+
+// -h names the per-user folder and the shipped notice, and makes nothing.
+TEST_F(Installed, HelpNamesTheFolder) {
+    outcome o = run("", {}, {}, {"-h"});
+    EXPECT_TRUE(o.exited_with(0)) << account(o);
+    EXPECT_NE(o.out.find("Files: the game keeps them in " + per_user().string()), std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find(
+                  (dir() / "usr" / "share" / "games" / "mzq" / "strings" / "notice1.mzq").string()),
+              std::string::npos)
+        << o.out;
+    EXPECT_FALSE(fs::exists(home()));
+}
+
+}  // namespace
+}  // namespace mzq::faults
