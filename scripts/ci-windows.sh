@@ -2,8 +2,10 @@
 # CI for the Windows console build: installs mingw-w64 and wine from Debian's
 # packages, cross-builds mzq.exe and mzq_tests.exe with the `windows` preset,
 # runs the unit tests under wine, then checks the real executable: its
-# version line, a scripted game that saves, and the console path in wine's
-# terminal console on a pseudo-terminal. Also builds the release zip.
+# version line, a scripted game that saves, a folder named in Chinese, the
+# console path in wine's terminal console on a pseudo-terminal, and how the
+# game ends in a window of its own. Then it builds the release zip, checks
+# its contents, and plays the unpacked game started from another folder.
 # Environment: JOBS (parallel build jobs, default 2), WINEPREFIX (default: a
 # prefix of its own under build-windows/, made on the first run).
 set -eu
@@ -46,13 +48,33 @@ case "$code" in
     *) fail "file/userdata.txt holds '$code', not a saved code" ;;
 esac
 
-echo "== console path: line input, pauses, colours, clears"
+echo "== -C with a folder named in Chinese"
+mkdir "$tmp/中文目录"
+(cd "$tmp" && printf 'K00n 0\n0' | "$wine" "$root/build-windows/mzq.exe" --instant -C 中文目录 >/dev/null) ||
+    fail "-C 中文目录 did not play"
+[ "$(cat "$tmp/中文目录/file/userdata.txt" 2>/dev/null)" = "K00n" ] ||
+    fail "-C 中文目录: no save in that folder"
+
+echo "== console path: line input, pauses, colours, clears, title, the end of a run"
 mkdir "$tmp/console"
 python3 tests/windows/console_check.py "$wine" "$root/build-windows/mzq.exe" "$tmp/console" ||
     fail "the console check failed"
 
 echo "== release zip"
 cmake --build build-windows --target package >/dev/null
-cmake -E tar tf build-windows/mzq-0.5-windows-x86_64.zip | grep -q '/mzq\.exe$' ||
-    fail "the zip holds no mzq.exe"
+zip="build-windows/mzq-0.5-windows-x86_64.zip"
+python3 tests/windows/package_check.py "$zip" packaging/windows/make_icon.py ||
+    fail "the release zip is not right"
+
+echo "== the unpacked zip started from another folder"
+mkdir "$tmp/unpacked" "$tmp/elsewhere"
+(cd "$tmp/unpacked" && cmake -E tar xf "$root/$zip")
+game="$tmp/unpacked/mzq-0.5-windows-x86_64"
+# Ctrl+Z on the menu opens the notice board: its title must show.
+title="$(python3 -c 'import sys; print(open(sys.argv[1], "rb").read(17).decode("gbk").strip())' \
+    "$game/strings/notice1.mzq")"
+(cd "$tmp/elsewhere" && printf 'K00n 0\n\032' | "$wine" "$game/mzq.exe" --instant >notice.txt) ||
+    fail "the unpacked game did not play from another folder"
+grep -qF "$title" "$tmp/elsewhere/notice.txt" ||
+    fail "started from another folder, the notice board does not show '$title'"
 echo "ci-windows: all passed (save code $code)"

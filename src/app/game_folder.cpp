@@ -86,6 +86,10 @@ folder_facts gather_folder_facts(const fs::path& dir_option) {
     facts.dir_option = dir_option;
     facts.current = fs::current_path(ec);
     facts.current_has_notice = fs::exists(notice_file, ec);
+    const fs::path program = program_folder();
+    if (!program.empty() && fs::exists(program / notice_file, ec)) {
+        facts.program_with_notice = program;
+    }
     facts.data_dir = installed_data_dir();
     facts.xdg_data_home = environment("XDG_DATA_HOME");
     facts.home = environment("HOME");

@@ -18,8 +18,8 @@ struct folder_facts {
     bool current_has_notice = false;   // it holds strings/notice1.mzq
     // A portable copy (an unpacked zip) started from another folder: the
     // program's own folder when it holds strings/notice1.mzq, else empty.
-    // Ranked after the current folder; a platform that supports starting a
-    // portable copy from elsewhere fills it in gather_folder_facts().
+    // Ranked after the current folder (a shortcut's "Start in" folder on
+    // Windows); empty where the program's folder is unknown.
     std::filesystem::path program_with_notice;
     // An installed game's data folder, which holds the shipped notice;
     // empty when the game runs from a build tree or an unpacked zip.

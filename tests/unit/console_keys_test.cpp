@@ -1,7 +1,10 @@
-// Windows console key records as game key events.
+// Windows console key records as game key events, and the keyboard polls.
 #include "platform/input/console_keys.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/input/keys.h"
@@ -81,6 +84,43 @@ TEST(ConsoleKeys, PauseEndsOnKeyDownNotModifierOrRelease) {
     EXPECT_TRUE(ks.step());
     EXPECT_FALSE(ks.down(vk_control));
     EXPECT_TRUE(ks.down('W'));
+}
+
+struct poll_case {
+    std::set<unsigned> held;  // Windows virtual-key codes down on the keyboard
+    int vk;                   // the game key polled
+    bool down;
+};
+
+// A poll asks for the key itself and, for W/A/S/D, for its arrow key too; no
+// other key answers for another, and an arrow never counts for the wrong one.
+TEST(ConsoleKeys, PollCountsArrowsAsWasd) {
+    const poll_case cases[] = {
+        {{0x26}, 'W', true},         // up
+        {{0x25}, 'A', true},         // left
+        {{0x28}, 'S', true},         // down
+        {{0x27}, 'D', true},         // right
+        {{'W'}, 'W', true},          // the letter itself
+        {{0x26}, 'S', false},        // up is not down
+        {{0x25}, 'D', false},        // left is not right
+        {{0x26, 0x27}, 'D', true},   // up and right held: a chord
+        {{0x26, 0x27}, 'W', true},   // its other key
+        {{0x26, 0x27}, 'A', false},  // and no third
+        {{0x26}, 'E', false},        // only W/A/S/D have arrows
+        {{0x25}, '1', false},        // nor do the digits
+        {{0x11}, vk_control, true},  // the modifiers keep their codes
+        {{}, 'W', false},            // nothing held
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned> asked;
+        bool down = poll_key(c.vk, [&](unsigned key) {
+            asked.push_back(key);
+            return c.held.count(key) != 0;
+        });
+        EXPECT_EQ(down, c.down) << "poll of " << c.vk;
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.front(), static_cast<unsigned>(c.vk)) << "poll of " << c.vk;
+    }
 }
 
 }  // namespace

@@ -20,4 +20,17 @@ struct console_key_record {
 // a press, a key-up record a release; ctrl is set when either Ctrl key is held.
 key_event key_of_record(const console_key_record& rec);
 
+// The Windows virtual-key code of the arrow key that counts as the game key
+// vk (up for W, left for A, down for S, right for D); 0 for any other key.
+unsigned arrow_for_key(int vk);
+
+// A poll of the game key vk on the Windows keyboard, where is_down asks the
+// keyboard about one Windows virtual-key code: down when the key itself is
+// down or, for W, A, S and D, the arrow key that counts as it.
+template <class IsDown>
+bool poll_key(int vk, IsDown is_down) {
+    unsigned arrow = arrow_for_key(vk);
+    return is_down(static_cast<unsigned>(vk)) || (arrow != 0 && is_down(arrow));
+}
+
 }  // namespace mzq

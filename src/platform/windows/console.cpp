@@ -6,52 +6,56 @@
 // standard input is no console it is a script, read as on every platform.
 #include <windows.h>
 
-#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/input/console_keys.h"
 #include "platform/input/keys.h"
 #include "platform/input/line_input.h"
 #include "platform/input/stream_input.h"
-#include "platform/screen/message_box.h"
 #include "platform/platform.h"
+#include "platform/screen/message_box.h"
+#include "platform/windows/console_text.h"
 #include "platform/windows/wide.h"
 
 namespace mzq {
 namespace {
 
-// The console's attributes as the game found them, put back on every way
-// out: normal end, Ctrl+C, Ctrl+Break and closing the window.
-struct found_colours {
+// The console's attributes and title as the game found them, put back on
+// every way out: normal end, Ctrl+C, Ctrl+Break and closing the window.
+struct found_console {
     HANDLE out = nullptr;
     WORD attributes = 7;
     bool taken = false;
+    std::wstring title;
+    bool title_taken = false;
 } found;
 
-void restore_colours() {
+void restore_console() {
     if (found.taken) SetConsoleTextAttribute(found.out, found.attributes);
+    if (found.title_taken) SetConsoleTitleW(found.title.c_str());
 }
 
 BOOL WINAPI on_console_event(DWORD) {
-    restore_colours();
+    restore_console();
     return FALSE;  // the console's default handler ends the process
 }
 
 // Standard output, buffered until the game blocks or changes colour.
 class console_output {
   public:
-    console_output() : handle_(GetStdHandle(STD_OUTPUT_HANDLE)) {
-        DWORD mode;
-        is_console_ = GetConsoleMode(handle_, &mode) != 0;
+    console_output() : handle_(GetStdHandle(STD_OUTPUT_HANDLE)), is_console_(is_console(handle_)) {
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (is_console_ && GetConsoleScreenBufferInfo(handle_, &info)) {
-            found = {handle_, info.wAttributes, true};
+            found.out = handle_;
+            found.attributes = info.wAttributes;
+            found.taken = true;
             SetConsoleCtrlHandler(on_console_event, TRUE);
         }
     }
     ~console_output() {
         flush();
-        restore_colours();
+        restore_console();
     }
     console_output(const console_output&) = delete;
     console_output& operator=(const console_output&) = delete;
@@ -60,11 +64,7 @@ class console_output {
 
     void flush() {
         if (pending_.empty()) return;
-        if (is_console_) {
-            write_all(widen(pending_), WriteConsoleW);
-        } else {
-            write_all(pending_, WriteFile);
-        }
+        write_text(handle_, is_console_, pending_);
         pending_.clear();
     }
 
@@ -94,23 +94,8 @@ class console_output {
     }
 
   private:
-    // Writes all of text in pieces through write(handle, data, count,
-    // &written); stops early only if a write fails. Old consoles refuse very
-    // long writes; 8K characters is safe everywhere.
-    template <class Text, class Write>
-    void write_all(const Text& text, Write write) {
-        constexpr std::size_t max_chunk = 8192;
-        std::size_t done = 0;
-        while (done < text.size()) {
-            auto chunk = static_cast<DWORD>(std::min(text.size() - done, max_chunk));
-            DWORD n = 0;
-            if (!write(handle_, text.data() + done, chunk, &n, nullptr) || n == 0) return;
-            done += n;
-        }
-    }
-
     HANDLE handle_;
-    bool is_console_ = false;
+    bool is_console_;
     std::string pending_;
 };
 
@@ -145,10 +130,14 @@ class windows_console : public backend {
         }
     }
 
-    // A key is down when the high bit of its asynchronous state is set now.
+    // A key is down when the high bit of its asynchronous state is set now;
+    // the arrow keys answer for W, A, S and D.
     bool key_down(int vk) override {
         if (script_) return script_->key_down(vk);
-        return (static_cast<unsigned short>(GetAsyncKeyState(vk)) & 0x8000u) != 0;
+        return poll_key(vk, [](unsigned key) {
+            return (static_cast<unsigned short>(GetAsyncKeyState(static_cast<int>(key))) &
+                    0x8000u) != 0;
+        });
     }
 
     void sleep_ms(long ms) override {
@@ -235,7 +224,7 @@ class windows_console : public backend {
     // the game the way the console's own Ctrl+C does.
     [[noreturn]] void end_by_interrupt() {
         out_.flush();
-        restore_colours();
+        restore_console();
         ExitProcess(STATUS_CONTROL_C_EXIT);
     }
 
@@ -251,6 +240,20 @@ class windows_console : public backend {
 
 std::unique_ptr<backend> open_console() {
     return std::make_unique<windows_console>();
+}
+
+void set_console_title(std::string_view utf8) {
+    if (!found.title_taken) {
+        // The longest title a console keeps is 64K characters.
+        std::wstring title(65536, L'\0');
+        SetLastError(0);
+        DWORD n = GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size()));
+        if (n == 0 && GetLastError() != 0) return;  // no console: no title
+        title.resize(n);
+        found.title = title;
+        found.title_taken = true;
+    }
+    SetConsoleTitleW(widen(utf8).c_str());
 }
 
 }  // namespace mzq

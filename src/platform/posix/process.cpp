@@ -1,0 +1,27 @@
+// The process's own services on POSIX systems, and in the browser build,
+// whose runtime is a POSIX one: arguments and messages are UTF-8 bytes as they
+// come; a terminal window belongs to its shell and the page is the browser's,
+// so neither takes the game's title nor needs to be kept open.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mzq {
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void print_message(std::string_view utf8, bool to_error) {
+    std::FILE* stream = to_error ? stderr : stdout;
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    std::fflush(stream);
+}
+
+void set_console_title(std::string_view) {}
+
+void keep_window_open(std::string_view) {}
+
+}  // namespace mzq
