@@ -61,8 +61,8 @@ inline void put(const std::string& bytes) {
     }
 }
 
-// The start: the login prompt in one write, then one line read in the
-// terminal's cooked mode, as the game does.
+// The start: the login prompt in one write, as the game shows it, then one
+// line read (in the terminal's cooked mode: the floor edits nothing itself).
 inline void login() {
     put("离线登录\n请输入读档码(./file/userdata.txt)\n");
     char line[256];

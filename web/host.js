@@ -204,6 +204,7 @@ function releaseKey(id) {
 // then the keys go to the terminal, which turns them (and input-method text,
 // and pastes) into the line's text.
 let line = null;            // {text, resolve} while the game reads a line
+let typedAhead = '';        // text pasted after a line ended, for the next line
 let keyTakenByGame = false;  // the last keydown was a game key: its keypress is no text
 
 window.addEventListener('keydown', (ev) => {
@@ -340,11 +341,19 @@ function glyphWidth(cp) {
 }
 
 function lineData(data) {
-  if (!line || data.startsWith('\x1b')) return;  // escape sequences are no text
+  if (data.startsWith('\x1b')) return;  // escape sequences are no text
+  if (!line) {
+    typedAhead = (typedAhead + data).slice(0, 4096);
+    return;
+  }
+  let at = 0;  // where the text after ch starts
   for (const ch of data) {
+    at += ch.length;
     if (ch === '\r' || ch === '\n') {
+      // The rest of a pasted block is the next lines (CR LF ends one line).
+      typedAhead = data.slice(ch === '\r' && data[at] === '\n' ? at + 1 : at);
       endLine();
-      return;  // the rest of a pasted block is dropped
+      return;
     }
     if (ch === '\x7f' || ch === '\b') {
       const glyphs = Array.from(line.text);
@@ -566,9 +575,15 @@ function hostFor(run) {
         else wake = resolve;
       });
     },
-    readLine() {
+    // afresh: what was pasted before the prompt showed is dropped.
+    readLine(afresh) {
       if (!live()) return never;
-      return new Promise((resolve) => beginLine(resolve)).then((text) => {
+      const ahead = afresh ? '' : typedAhead;
+      typedAhead = '';
+      return new Promise((resolve) => {
+        beginLine(resolve);
+        if (ahead) lineData(ahead);
+      }).then((text) => {
         linesRead += 1;
         updateButtons();
         return text;
@@ -600,6 +615,7 @@ function startRun() {
   currentRun = run;
   ended = false;
   line = null;
+  typedAhead = '';
   linesRead = 0;
   wake = null;
   held.clear();

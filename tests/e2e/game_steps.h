@@ -1,4 +1,5 @@
-// Steps that many end-to-end cases share: options for a session, logging in.
+// Steps that many end-to-end cases share: options for a session, logging in,
+// starting a level, finding the player, reaching level 3's door code.
 #pragma once
 
 #include <ostream>
@@ -25,8 +26,10 @@ inline void PrintTo(terminal_kind k, std::ostream* os) {
 }
 
 // Types the save code line at the start-up dialogue and waits for the menu.
+// The dialogue's title and prompt come in one write; the prompt's line wraps
+// in a narrow window, the title's does not.
 inline ::testing::AssertionResult log_in(pty_session& s, std::string_view line = "0an 0\r") {
-    if (auto r = s.wait_for("请输入读档码(./file/userdata.txt)"); !r) return r;
+    if (auto r = s.wait_for("离线登录"); !r) return r;
     if (auto r = s.type_line(line); !r) return r;
     return s.wait_for("请选择想要游玩的章节:");
 }
@@ -55,6 +58,36 @@ inline cell player_cell(const pty_session& s) {
     auto [row, col] = s.find("我", top);
     if (row < 0) return {-1, -1};
     return {row - top, col / 2};
+}
+
+// Level 3 on easy from the login: the good sweet brings the stone, and the
+// walk around the bad sweet ends on the stone with the keys of last_step
+// typed at once (the last step and whatever is typed right after it).
+// Returns once the door-code scene asks for the code. Each wait looks for
+// text that no window 30 columns wide cuts in two.
+inline ::testing::AssertionResult reach_the_stone_on_easy(pty_session& s,
+                                                          std::string_view last_step) {
+    if (auto r = log_in(s, "Kb0n 0\r"); !r) return r;
+    s.ctrl('e');
+    if (auto r = s.wait_for("控制台(第1页)"); !r) return r;
+    s.tap('1');
+    if (auto r = s.wait_for("1.简单模式(已选择)"); !r) return r;
+    s.tap('b');
+    if (auto r = s.wait_for("请选择想要游玩的章节:"); !r) return r;
+    if (auto r = start_level(s, '6'); !r) return r;
+    if (auto r = s.wait_for("线索吧!"); !r) return r;
+    s.tap('x');
+    if (auto r = s.wait_for("你在起点处"); !r) return r;
+    s.keys("ss");  // onto the good sweet (3, 1)
+    if (auto r = s.wait_for("七里香"); !r) return r;
+    if (auto r = s.wait_for("按任意键继续游戏"); !r) return r;
+    s.tap('x');
+    if (auto r = s.wait_for("石"); !r) return r;
+    s.keys("sddssdsddssaaaas");  // around the bad sweet to (10, 2)
+    auto at_10_2 = [&] { return player_cell(s) == cell{10, 2}; };
+    if (auto r = s.wait_until(at_10_2, "the player at (10, 2)"); !r) return r;
+    s.taps_at_once(last_step);  // onto the stone (10, 1)
+    return s.wait_for("请输入密码");
 }
 
 // Parameter names for cases run on both kinds of terminal.

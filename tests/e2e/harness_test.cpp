@@ -82,13 +82,17 @@ TEST(harness, keys_follow_the_flags_in_force) {
     EXPECT_EQ(escaped(file_text(s, "k2")), escaped("ds\x05K"));
 }
 
-// type_line waits until the program reads in cooked mode, then types.
-TEST(harness, type_line_waits_for_cooked_mode) {
+// type_line waits until the program shows the cursor for the typing, then
+// types: nothing arrives while the cursor is hidden.
+TEST(harness, type_line_waits_for_the_cursor) {
     pty_session s(script(terminal_kind::plain,
-                         "printf raw; sleep 0.3; stty sane; read line; printf 'got:%s' \"$line\""));
-    ASSERT_TRUE(s.wait_for("raw"));
+                         "printf '\\033[?25lhidden'; timeout 0.3 cat > early;"
+                         "printf '\\033[?25h'; head -c 4 > line; printf done"));
+    ASSERT_TRUE(s.wait_for("hidden"));
     ASSERT_TRUE(s.type_line("abc\r"));
-    EXPECT_TRUE(s.wait_for("got:abc"));
+    ASSERT_TRUE(s.wait_for("done"));
+    EXPECT_EQ(escaped(file_text(s, "early")), "");
+    EXPECT_EQ(escaped(file_text(s, "line")), escaped("abc\r"));
 }
 
 // The restore check fails for a game killed before it could restore

@@ -62,24 +62,7 @@ TEST_P(levels, arrow_keys_move_like_wasd) {
 // a line with echo; the right code clears the level and saves progress 3.
 TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
     pty_session s(session(GetParam()));
-    ASSERT_TRUE(log_in(s, "Kb0n 0\r"));
-    s.ctrl('e');
-    ASSERT_TRUE(s.wait_for("控制台(第1页)"));
-    s.tap('1');
-    ASSERT_TRUE(s.wait_for("1.简单模式(已选择)"));
-    s.tap('b');
-    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
-    ASSERT_TRUE(start_level(s, '6'));
-    ASSERT_TRUE(s.wait_for("继续探索这里,试着找找关于密码的线索吧!"));
-    s.tap('x');
-    ASSERT_TRUE(s.wait_for("你在起点处发现一张纸条:你只有1次机会输入密码"));
-    s.keys("ss");  // onto the good sweet (3, 1)
-    ASSERT_TRUE(s.wait_for("唱着《七里香》继续前进"));
-    ASSERT_TRUE(s.wait_for("按任意键继续游戏"));
-    s.tap('x');
-    ASSERT_TRUE(s.wait_for("石"));
-    s.keys("sddssdsddssaaaasa");  // around the bad sweet to the stone (10, 1)
-    ASSERT_TRUE(s.wait_for("请输入密码"));
+    ASSERT_TRUE(reach_the_stone_on_easy(s, "a"));
     ASSERT_TRUE(s.type_line("137\r"));
     ASSERT_TRUE(s.wait_for("你输完密码,石头上突然出现一条裂痕"));
     ASSERT_TRUE(s.wait_for("按任意键返回首页"));
@@ -90,9 +73,24 @@ TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
     EXPECT_EQ(saved_code(s), "Kc0n");
 }
 
+// At the door code only what was typed before the prompt showed is dropped:
+// "138" and Enter typed with the last step are gone. Empty lines pasted after
+// the prompt are white space before the number, and the code after them is
+// read: the level is cleared and progress 3 saved.
+TEST_P(levels, level3_door_code_after_empty_lines_typed_ahead) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(reach_the_stone_on_easy(s, "a138\r"));
+    ASSERT_TRUE(s.paste_line("\n\n137\n"));
+    ASSERT_TRUE(s.wait_for("你输完密码,石头上突然出现一条裂痕"));
+    ASSERT_TRUE(s.wait_for("按任意键返回首页"));
+    s.tap('x');
+    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
+    EXPECT_EQ(saved_code(s), "Kc0n");
+}
+
 // Level 5 in a window narrower than its 60-column grid: each grid row wraps
 // onto two screen rows and the player still sees "我" move; widened, the
-// window shows the grid in full from the next turn on.
+// window shows the grid in full at once, and the next turn too.
 TEST_P(levels, level5_in_a_narrow_window_then_widened) {
     spawn_options o = session(GetParam());
     o.cols = 40;
@@ -107,9 +105,9 @@ TEST_P(levels, level5_in_a_narrow_window_then_widened) {
     ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{2, 2}; }, "the player at (1, 1)"));
     s.keys("ddd");
     ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{2, 8}; }, "the player at (1, 4)"));
-    std::size_t before = s.output().size();
     s.resize(30, 100);
-    ASSERT_TRUE(s.wait_until([&] { return s.output().size() > before; }, "a repaint on SIGWINCH"));
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(9) == std::string(60, '?'); },
+                             "the grid whole again without a key"));
     s.tap('d');
     ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{1, 10}; }, "the player at (1, 5)"));
     EXPECT_EQ(s.row_text(9), std::string(60, '?')) << s.dump();  // the bottom row, unwrapped

@@ -547,11 +547,28 @@ void pty_session::chord(std::string_view keys) {
     send(events);
 }
 
+void pty_session::taps_at_once(std::string_view keys) {
+    std::string events;
+    for (char k : keys) events += key_event(k, false, 1) + key_event(k, false, 3);
+    send(events);
+}
+
+::testing::AssertionResult pty_session::line_ready(milliseconds deadline) {
+    return wait_until([&] { return cursor_visible() && kitty_flags() == 0; },
+                      "line input (cursor shown, keyboard flags popped)", deadline);
+}
+
 ::testing::AssertionResult pty_session::type_line(std::string_view text, milliseconds deadline) {
-    auto ready = wait_until([&] { return (termios_now().c_lflag & ICANON) && kitty_flags() == 0; },
-                            "line input (cooked mode, keyboard flags popped)", deadline);
+    auto ready = line_ready(deadline);
     if (!ready) return ready;
     for (char c : text) tap(c);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult pty_session::paste_line(std::string_view text, milliseconds deadline) {
+    auto ready = line_ready(deadline);
+    if (!ready) return ready;
+    send(text);
     return ::testing::AssertionSuccess();
 }
 

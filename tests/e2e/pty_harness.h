@@ -136,10 +136,17 @@ class pty_session {
     // Presses every key, then releases them in the same order, all in one
     // write: keys that went down at the same moment.
     void chord(std::string_view keys);
-    // Waits until the child reads a line (cooked mode, kitty flags popped),
-    // then types the text ("137\r").
+    // Waits until the child reads a line (the cursor shown, kitty flags
+    // popped), then types the text ("137\r"). On the shell's screen, where
+    // the cursor is always shown, wait for the prompt first.
     ::testing::AssertionResult type_line(std::string_view text,
                                          milliseconds deadline = default_deadline);
+    // The same wait, then the text in one write, as a terminal sends a paste.
+    ::testing::AssertionResult paste_line(std::string_view text,
+                                          milliseconds deadline = default_deadline);
+    // Taps each key in turn, all in one write: typed faster than the game
+    // reads them.
+    void taps_at_once(std::string_view keys);
 
     // --- the process -------------------------------------------------------
     pid_t pid() const { return pid_; }
@@ -179,6 +186,8 @@ class pty_session {
     std::string key_event(char key, bool ctrl, int event) const;
     void flush_replies();
     bool reap();
+    // Waits until the child reads a line.
+    ::testing::AssertionResult line_ready(milliseconds deadline);
 
     friend struct vterm_hooks;
 

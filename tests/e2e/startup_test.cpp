@@ -72,6 +72,19 @@ TEST(colours, no_color_turns_colours_off) {
     EXPECT_EQ(s.output().find("\x1b[93"), std::string::npos) << "a bright yellow escape";
 }
 
+// The login's two reads take lines pasted at the prompt as the dialogue
+// reads them: the empty lines before the code and before the answer are
+// white space, and the answer on a later line is read too. The code's
+// progress (level 1 cleared) shows in the level list.
+TEST_P(startup, login_reads_lines_pasted_ahead) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.paste_line("\r\rKa0n\r\r0\r"));
+    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
+    s.tap('1');
+    EXPECT_TRUE(s.wait_for("第一关:初探矩阵(已通关)"));
+}
+
 // The game switches the kitty protocol on (press, release and every key as
 // escape codes) only when the terminal answered its query.
 TEST_P(startup, keyboard_flags_pushed_only_on_a_kitty_terminal) {

@@ -306,5 +306,26 @@ TEST_F(notice_board, ShippedNoticeFitsEightyColumns) {
     }
 }
 
+// The shipped notice fits a console of 80x24 as a whole: shown there it is
+// the same as on a tall console, so nothing (the blue header, the title)
+// scrolls away before the closing line.
+TEST_F(notice_board, ShippedNoticeFitsEightyByTwentyFour) {
+    write_notice(source_file("assets/strings/notice1.mzq"));
+    scripted_backend tall("x", 100, 80), small("x", 24, 80);
+    for (scripted_backend* con : {&tall, &small}) {
+        set_backend(con);
+        notice(*con);
+    }
+    const screen &whole = tall.current(), &shown = small.current();
+    EXPECT_LT(whole.cursor_row(), 24) << whole.text();
+    for (int row = 0; row < 24; ++row) {
+        EXPECT_EQ(shown.row_text(row), whole.row_text(row)) << "row " << row;
+    }
+    EXPECT_EQ(shown.color_at(0, 0), 9);
+    int row, col;
+    ASSERT_TRUE(shown.find("新·谜阵奇趣录", row, col)) << shown.text();
+    EXPECT_TRUE(shown.contains(closing)) << shown.text();
+}
+
 }  // namespace
 }  // namespace mzq::test

@@ -18,7 +18,8 @@ void line_input::skip_space() {
         while (i < pending_.size() && is_space(pending_[i])) ++i;
         pending_.erase(0, i);
         if (!pending_.empty()) return;
-        std::optional<std::string> line = next_line_();
+        std::optional<std::string> line = next_line_(afresh_);
+        afresh_ = false;
         if (!line) throw input_closed{};
         pending_ = *line;
     }

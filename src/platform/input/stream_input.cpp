@@ -7,7 +7,10 @@ namespace mzq {
 
 stream_input::stream_input(std::function<bool(std::string&)> fill,
                            std::function<void(const std::string&)> echo)
-    : fill_(std::move(fill)), echo_(std::move(echo)), lines_([this] { return next_line(); }) {}
+    : fill_(std::move(fill)),
+      echo_(std::move(echo)),
+      // A script is read as it stands: no line is ever dropped.
+      lines_([this](bool) { return next_line(); }) {}
 
 bool stream_input::more() {
     if (ended_) return false;

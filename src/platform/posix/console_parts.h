@@ -10,20 +10,23 @@
 
 namespace mzq::posix {
 
-// The output half as the input half sees it around line reads, resizes and
-// stops.
+// The output half as the input half sees it around line reads and resizes.
 class line_view {
   public:
     virtual ~line_view() = default;
     // Shows everything written so far before a line is read; with typing, the
-    // terminal is about to echo the player's typing, so the cursor is shown
-    // where the text ends and in its colour.
+    // player types the line on the terminal, and the cursor is shown where
+    // the text ends.
     virtual void line_begin(bool typing) = 0;
-    // The line that a read took. echoed: the terminal has shown it already.
+    // The text typed so far on that line: the terminal echoes nothing itself,
+    // so the output half shows it after the prompt, in the colour set last.
+    virtual void line_typed(std::string_view text) = 0;
+    // The line that a read took. echoed: line_typed has shown it already.
     virtual void line_end(std::string_view line, bool echoed) = 0;
-    // Shows the screen again where the terminal lost it or changed size (a
-    // resize, the continue after a stop); nothing when it did neither.
-    virtual void refresh() = 0;
+    // Lays the current screen out again at the terminal's present size and
+    // sends all of it: after a resize, or whenever the terminal may have lost
+    // what it showed.
+    virtual void repaint() = 0;
 };
 
 class input_half {
@@ -56,9 +59,9 @@ class output_half : public line_view {
 
 class text_encoder;
 
-// Standard input in raw mode: keys decoded as they come, lines in cooked
-// mode. probe: standard output is the same terminal, so its keyboard
-// protocol can be asked for.
+// Standard input in raw mode: keys decoded as they come, lines typed with the
+// editing of line_editor. probe: standard output is the same terminal, so
+// its keyboard protocol can be asked for.
 std::unique_ptr<input_half> terminal_input(line_view& view, bool probe);
 // Standard input that is no terminal: a script of keys and lines.
 std::unique_ptr<input_half> script_input(line_view& view);

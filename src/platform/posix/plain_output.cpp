@@ -1,9 +1,11 @@
 // Text to a standard output that is no terminal (a file, a pipe): plain text
-// with no escape sequences at all, each clear a form feed.
+// with no escape sequences at all, each clear a form feed. A line typed on a
+// terminal is echoed there.
 #include <unistd.h>
 
 #include <utility>
 
+#include "platform/input/line_editor.h"
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/text_encoder.h"
@@ -24,13 +26,23 @@ class plain_out : public output_half {
         write_all(STDOUT_FILENO, encode_(pending_));
         pending_.clear();
     }
-    void line_begin(bool) override { flush(); }
-    // The line goes into the transcript whoever showed it on a terminal.
-    void line_end(std::string_view line, bool) override {
+    void line_begin(bool) override {
+        flush();
+        typed_.clear();
+    }
+    // A player types on the terminal of standard input, which echoes
+    // nothing itself: the typing is shown there, and the line goes into the
+    // transcript.
+    void line_typed(std::string_view text) override {
+        echo(echo_change(typed_, text));
+        typed_ = text;
+    }
+    void line_end(std::string_view line, bool echoed) override {
+        if (echoed) echo("\n");
         pending_ += line;
         pending_ += '\n';
     }
-    void refresh() override {}
+    void repaint() override {}
     void show_box(std::string_view text, std::string_view caption) override {
         pending_ += box_as_text(text, caption);
         flush();
@@ -38,8 +50,13 @@ class plain_out : public output_half {
     void hide_box() override {}
 
   private:
+    void echo(std::string_view bytes) {
+        if (::isatty(STDIN_FILENO)) write_all(STDIN_FILENO, encode_(bytes));
+    }
+
     text_encoder encode_;
     std::string pending_;
+    std::string typed_;  // the typing shown on standard input's terminal
 };
 
 }  // namespace

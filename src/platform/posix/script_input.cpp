@@ -29,7 +29,7 @@ class script_in : public input_half {
     }
     bool key_down(int vk) const override { return input_.key_down(vk); }
     void sleep_until(long long deadline) override {
-        wait_readable(-1, deadline, [this] { view_.refresh(); });
+        wait_readable(-1, deadline, [this] { view_.repaint(); });
     }
     std::string read_word() override {
         view_.line_begin(false);
@@ -45,7 +45,7 @@ class script_in : public input_half {
     bool fill(std::string& buf) {
         char chunk[4096];
         for (;;) {
-            wait_readable(STDIN_FILENO, -1, [this] { view_.refresh(); });
+            wait_readable(STDIN_FILENO, -1, [this] { view_.repaint(); });
             ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
             if (n > 0) {
                 buf.append(chunk, static_cast<std::size_t>(n));

@@ -30,7 +30,6 @@ volatile sig_atomic_t g_stopped = 0;
 volatile sig_atomic_t g_stopped_raw = 0;
 volatile sig_atomic_t g_stopped_alt = 0;
 volatile sig_atomic_t g_stopped_kitty = 0;
-volatile sig_atomic_t g_screen_changes = 0;
 volatile sig_atomic_t g_continues = 0;
 int g_wake_pipe[2] = {-1, -1};
 std::terminate_handler g_previous_terminate = nullptr;
@@ -58,7 +57,6 @@ void wake() {
 
 void on_resize(int) {
     int saved_errno = errno;
-    g_screen_changes = g_screen_changes + 1;
     wake();
     errno = saved_errno;
 }
@@ -101,7 +99,6 @@ void on_continue(int) {
         put(kitty_flags_push);
     }
     g_continues = g_continues + 1;
-    g_screen_changes = g_screen_changes + 1;
     wake();
     errno = saved_errno;
 }
@@ -208,9 +205,6 @@ bool take_wake() {
     return any;
 }
 
-long screen_changes() {
-    return g_screen_changes;
-}
 long continues() {
     return g_continues;
 }

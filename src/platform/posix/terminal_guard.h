@@ -46,9 +46,8 @@ void restore_terminal() noexcept;
 // empties it and says if anything came.
 int wake_fd();
 bool take_wake();
-// Counts the resizes and the continues after a stop so far: a part that
-// keeps the count it last saw knows when its screen or its keys went stale.
-long screen_changes();
+// Counts the continues after a stop so far: a part that keeps the count it
+// last saw knows when its held keys went stale.
 long continues();
 
 }  // namespace mzq::posix

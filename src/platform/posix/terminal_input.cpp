@@ -1,14 +1,15 @@
 // Keys and lines from a terminal: raw mode with Ctrl+C still a signal, the
-// kitty keyboard protocol when the terminal has it, and line reads in the
-// terminal's own cooked mode, with its echo and editing.
+// kitty keyboard protocol when the terminal has it, and line reads typed in
+// the same raw mode, edited and shown by the game itself (line_editor), so
+// that a resize can lay the typing out again and no typed line is lost.
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
 #include "platform/backend.h"
 #include "platform/input/keys.h"
+#include "platform/input/line_editor.h"
 #include "platform/input/line_input.h"
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
@@ -43,17 +44,17 @@ class tty_input : public input_half {
   public:
     tty_input(line_view& view, bool probe)
         : view_(view),
-          raw_(raw_mode_of(saved_mode())),
-          lines_([this] { return next_line(); }),
+          lines_([this](bool afresh) { return next_line(afresh); }),
           probe_(probe),
           seen_continues_(continues()) {
-        set_input_mode(raw_, false);
+        set_input_mode(raw_mode_of(saved_mode()), false);
     }
 
     // An unfinished sequence that nothing completes in time is a lone ESC
     // (and what follows it); with nothing pending, the read blocks in the
     // kernel until a key comes.
     void pause() override {
+        if (reading_lines_) end_lines();
         auto read = [this](std::string&, bool partial) {
             return read_more(partial ? monotonic_ms() + esc_timeout_ms : -1);
         };
@@ -83,7 +84,7 @@ class tty_input : public input_half {
         if (probe_) probe_keyboard();
         if (!kitty_) return;
         note_kitty_flags(true);
-        write_all(STDOUT_FILENO, std::string(kitty_flags_push) + "\x1b[?u\x1b[c");
+        write_all(STDOUT_FILENO, "\x1b[>11u\x1b[?u\x1b[c");
         query_answers got = await_answers(probe_timeout_ms, false);
         if (got.kitty && (got.flags & 10) == 10) {
             kitty_on_ = true;
@@ -132,81 +133,88 @@ class tty_input : public input_half {
         throw input_closed{};
     }
 
-    // One line in the terminal's cooked mode with the original settings. Keys
-    // typed before the prompt showed belong to the game, not to the line:
-    // they are dropped (in kitty mode after popping the flags, up to the DA1
-    // answer, which also removes the release of the key that led here).
-    std::optional<std::string> next_line() {
-        if (kitty_on_) {
-            write_all(STDOUT_FILENO, "\x1b[<u\x1b[c");
-            note_kitty_flags(false);
-            await_answers(drain_timeout_ms, true);
-        }
-        set_input_mode(saved_mode(), true);
-        buf_.clear();
+    // One line typed with echo. The first line after the game's keys starts
+    // the reading of lines: keys typed before the prompt showed belong to
+    // the game, not to the line, and are dropped. Every line typed after
+    // that is read, empty ones too, until the game waits for a key again.
+    std::optional<std::string> next_line(bool afresh) {
+        if (afresh) begin_lines();
         view_.line_begin(true);
-        std::optional<std::string> line = read_cooked_line();
-        set_input_mode(raw_, false);
-        if (kitty_on_) {
-            note_kitty_flags(true);
-            write_all(STDOUT_FILENO, kitty_flags_push);
-        }
-        keys_.clear();
+        std::optional<std::string> line = edit_line();
         if (line) view_.line_end(*line, true);
         return line;
     }
 
-    // In cooked mode each read returns at most one line. nullopt at the end
-    // of input (Ctrl+D on an empty line, a hung-up terminal). The screen is
-    // drawn again when the game comes back from a stop meanwhile; a resize
-    // waits for the line, whose echo a repaint would wipe.
-    std::optional<std::string> read_cooked_line() {
-        std::string line;
-        char chunk[1024];
+    // Drops what was typed so far. On a kitty terminal the flags are popped
+    // first, so that the typing comes as text, and the keys are dropped up
+    // to the DA1 answer, which also removes the release of the key that led
+    // here.
+    void begin_lines() {
+        if (kitty_on_) {
+            write_all(STDOUT_FILENO, "\x1b[<u\x1b[c");
+            note_kitty_flags(false);
+            flags_popped_ = true;
+            await_answers(drain_timeout_ms, true);
+        }
+        ::tcflush(STDIN_FILENO, TCIFLUSH);
+        buf_.clear();
+        keys_.clear();
+        reading_lines_ = true;
+    }
+
+    // The game waits for a key again: the kitty flags come back; what was
+    // typed after the last line stays, as keys.
+    void end_lines() {
+        if (flags_popped_) {
+            note_kitty_flags(true);
+            write_all(STDOUT_FILENO, "\x1b[>11u");
+            flags_popped_ = false;
+        }
+        keys_.clear();
+        lines_.keys_read();
+        reading_lines_ = false;
+    }
+
+    // Feeds the typing to the editor and shows each change; nullopt when the
+    // player ends the input (Ctrl+D on an empty line). A terminal that goes
+    // away throws input_closed from read_more.
+    std::optional<std::string> edit_line() {
+        editor_.start();
         for (;;) {
-            // Also waits out a terminal that another program left non-blocking.
-            wait_readable(STDIN_FILENO, -1, [this] {
-                if (take_continue()) view_.refresh();
-            });
-            ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n <= 0) {
-                if (line.empty()) return std::nullopt;
-                return line;
+            std::string before = editor_.text();
+            line_editor::result got = editor_.feed(buf_, false);
+            if (got == line_editor::result::typing && !buf_.empty() &&
+                !read_more(monotonic_ms() + esc_timeout_ms)) {
+                got = editor_.feed(buf_, true);  // an unfinished sequence: a lone ESC
             }
-            line.append(chunk, static_cast<std::size_t>(n));
-            std::size_t end = line.find('\n');
-            if (end == std::string::npos) continue;
-            line.resize(end);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            return line;
+            if (editor_.text() != before) view_.line_typed(editor_.text());
+            if (got == line_editor::result::done) return editor_.text();
+            if (got == line_editor::result::closed) return std::nullopt;
+            if (buf_.empty()) read_more(-1);
         }
     }
 
-    // A resize or a continue: keys held when the game stopped were released
-    // unseen, and the screen is drawn again.
+    // A resize, or the continue after a stop: the screen is drawn again, and
+    // after a stop the keys held then were released unseen.
     void woken() {
-        if (take_continue()) keys_.clear();
-        view_.refresh();
-    }
-
-    // Whether the game came back from a stop since this was last asked.
-    bool take_continue() {
-        long now = continues();
-        bool came = now != seen_continues_;
-        seen_continues_ = now;
-        return came;
+        if (continues() != seen_continues_) {
+            seen_continues_ = continues();
+            keys_.clear();
+        }
+        view_.repaint();
     }
 
     line_view& view_;
-    termios raw_;
     std::string buf_;  // bytes read and not yet decoded
     key_state keys_;
     line_input lines_;
-    bool probe_;             // standard output is this terminal: ask it about keys
-    bool kitty_ = false;     // the terminal answered the kitty query
-    bool kitty_on_ = false;  // flags 11 are pushed on the game screen
-    long seen_continues_;
+    line_editor editor_;
+    bool probe_;                  // standard output is this terminal: ask it about keys
+    bool kitty_ = false;          // the terminal answered the kitty query
+    bool kitty_on_ = false;       // flags 11 are in use on the game screen
+    bool reading_lines_ = false;  // lines are read until the next pause
+    bool flags_popped_ = false;   // for those lines
+    long seen_continues_;         // continues() as the keys last took it
 };
 
 }  // namespace

@@ -3,17 +3,20 @@
 // there. Then the game lives on the alternate screen: what the game writes is
 // composed in the screen model, and each flush sends, in one write, only the
 // cells that differ from the screen the terminal shows (a clear and the same
-// maze drawn again sends just what moved).
+// maze drawn again sends just what moved). The frame's writes are kept too,
+// so that a resize lays the frame out again at the new width at once.
 #include <unistd.h>
 
 #include <optional>
 #include <utility>
 
+#include "platform/input/line_editor.h"
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/terminal_guard.h"
 #include "platform/posix/text_encoder.h"
 #include "platform/screen/frame_diff.h"
+#include "platform/screen/frame_log.h"
 #include "platform/screen/message_box.h"
 #include "platform/screen/screen.h"
 
@@ -23,11 +26,12 @@ namespace {
 class tty_output : public output_half {
   public:
     tty_output(text_encoder encoder, bool colors)
-        : encode_(std::move(encoder)), colors_(colors), shown_(1, 2), next_(1, 2) {}
+        : encode_(std::move(encoder)), colors_(colors), shown_(1, 2), next_(1, 2), base_(1, 2) {}
 
     void write(std::string_view utf8) override {
         if (game_) {
             next_.write(utf8);
+            log_.write(utf8);
             return;
         }
         set_pen_color(color_, colors_, pen_, pending_);
@@ -36,10 +40,14 @@ class tty_output : public output_half {
     void set_color(int attr) override {
         color_ = attr & 15;
         next_.set_color(color_);
+        log_.set_color(color_);
     }
     // On the shell's screen a clear leaves the dialogue where it is: the
     // game's screens come next, on their own screen.
-    void clear() override { next_.clear(); }
+    void clear() override {
+        next_.clear();
+        log_.clear();
+    }
     void flush() override {
         if (game_) {
             update();
@@ -54,39 +62,68 @@ class tty_output : public output_half {
         note_alternate_screen(true);
         send("\x1b[?1049h\x1b[?25l");
         game_ = true;
-        seen_changes_ = screen_changes();
-        int rows, cols;
-        terminal_size(rows, cols);
-        next_ = screen(rows, cols);
-        next_.set_color(color_);
-        shown_ = screen(rows, cols);
-        repaint_ = true;
+        log_.clear();
         pen_ = term_pen{};
+        repaint();
     }
 
     void line_begin(bool typing) override {
         flush();
-        if (!typing) return;
-        std::string out;
-        show_typing_cursor(out);
-        send(out);
+        typed_.clear();
+        if (!typing || !game_) return;
+        base_ = next_;
         typing_ = true;
+        update();  // the cursor where the typing goes
+    }
+
+    // The typing goes after the prompt in the colour set last, as a console
+    // echoes it: on the game screen into the model, over the frame as it
+    // stood when the line began; on the shell's screen straight out.
+    void line_typed(std::string_view text) override {
+        if (game_) {
+            next_ = base_;
+            next_.write(text);
+            typed_ = text;
+            update();
+            return;
+        }
+        std::string out;
+        set_pen_color(color_, colors_, pen_, out);
+        out += echo_change(typed_, text);
+        typed_ = text;
+        send(out);
     }
 
     void line_end(std::string_view line, bool echoed) override {
-        typing_ = false;
         if (!game_) {
-            if (!echoed) write(std::string(line) + "\n");
+            if (echoed) {
+                send("\n");
+            } else {
+                write(std::string(line) + "\n");
+            }
             return;
         }
-        next_.write(line);
-        next_.write("\n");
-        if (echoed) repaint_ = true;  // whatever the typing did on the terminal is drawn over
+        if (typing_) next_ = base_;
+        typing_ = false;
+        write(line);
+        write("\n");
     }
 
-    // The shell's screen (before the game's) reflows by itself.
-    void refresh() override {
-        if (game_ && screen_changes() != seen_changes_) update();
+    // The shell's screen reflows by itself; the game screen is laid out
+    // again from the frame's writes, the typing and the box over it.
+    void repaint() override {
+        if (!game_) return;
+        int rows, cols;
+        terminal_size(rows, cols);
+        next_ = screen(rows, cols);
+        log_.replay(next_);
+        if (typing_) {
+            base_ = next_;
+            next_.write(typed_);
+        }
+        shown_ = screen(rows, cols);
+        repaint_ = true;
+        update();
     }
 
     void show_box(std::string_view text, std::string_view caption) override {
@@ -108,7 +145,6 @@ class tty_output : public output_half {
     // (with the message box over it while one is up) in one write, wrapped
     // in synchronized output so the terminal shows it at once.
     void update() {
-        if (screen_changes() != seen_changes_) take_screen_change();
         std::optional<screen> boxed;  // a copy only while a box is drawn over the frame
         if (box_) draw_message_box(boxed.emplace(next_), box_->first, box_->second);
         const screen& target = boxed ? *boxed : next_;
@@ -118,39 +154,16 @@ class tty_output : public output_half {
         } else {
             update_frame(shown_, target, colors_, pen_, body);
         }
-        if (typing_) {
-            show_typing_cursor(body);  // a repaint while a line is read
+        if (typing_) {  // the cursor stands where the typing goes on
+            move_cursor(target.cursor_row(), target.cursor_col(), pen_, body);
+            if (!cursor_shown_) body += "\x1b[?25h";
         } else if (cursor_shown_) {
             body += "\x1b[?25l";
-            cursor_shown_ = false;
         }
+        cursor_shown_ = typing_;
         repaint_ = false;
         if (!body.empty()) send("\x1b[?2026h" + body + "\x1b[?2026l");
         shown_ = target;  // into the cells that shown_ holds already
-    }
-
-    // The window changed size, or the terminal came back from a stop with a
-    // blank screen: everything is drawn again, at the window's size now.
-    void take_screen_change() {
-        seen_changes_ = screen_changes();
-        int rows, cols;
-        terminal_size(rows, cols);
-        next_.resize(rows, cols);
-        shown_ = screen(rows, cols);
-        repaint_ = true;
-        pen_ = term_pen{};
-    }
-
-    // The terminal echoes the typing at its cursor in its pen's colour, as
-    // the console echoes in the colour set last.
-    void show_typing_cursor(std::string& out) {
-        set_pen_color(color_, colors_, pen_, out);
-        if (game_) {
-            move_cursor(next_.cursor_row(), next_.cursor_col(), pen_, out);
-            out += "\x1b[?25h";
-            cursor_shown_ = true;
-        }
-        pen_.row = pen_.col = -1;  // the typing moves the cursor
     }
 
     void send(std::string_view bytes) {
@@ -164,11 +177,13 @@ class tty_output : public output_half {
     std::string pending_;  // the dialogue's text not yet sent
     screen shown_;         // what the terminal shows
     screen next_;          // what the game has composed
+    frame_log log_;        // what the game wrote since the last clear
+    screen base_;          // next_ as it was when the line being typed began
+    std::string typed_;    // the text typed on that line so far
+    bool typing_ = false;  // on the game screen, a line is being typed
     term_pen pen_;
     bool repaint_ = true;
     bool cursor_shown_ = false;
-    bool typing_ = false;    // a line is being read, with the terminal's echo
-    long seen_changes_ = 0;  // screen_changes() as the model last took it
     std::optional<std::pair<std::string, std::string>> box_;
 };
 

@@ -51,9 +51,11 @@ EM_JS(void, mzq_js_ended, (), { Module["mzqHost"].ended(); });
 EM_JS(int, mzq_js_rows, (), { return Module["mzqHost"].rows(); });
 EM_JS(int, mzq_js_cols, (), { return Module["mzqHost"].cols(); });
 
-// One line typed in the terminal with echo, as malloc'ed UTF-8.
-EM_ASYNC_JS(char*, mzq_js_read_line, (), {
-    const line = await Module["mzqHost"].readLine();
+// One line typed in the terminal with echo, as malloc'ed UTF-8. afresh: text
+// typed or pasted before the prompt showed is dropped; else a line pasted
+// after the last one is read.
+EM_ASYNC_JS(char*, mzq_js_read_line, (int afresh), {
+    const line = await Module["mzqHost"].readLine(afresh > 0);
     const size = lengthBytesUTF8(line) + 1;
     const out = _malloc(size);
     stringToUTF8(line, out, size);
@@ -83,7 +85,7 @@ enum event_kind { ev_press = 0, ev_release = 1, ev_forget = 2, ev_resize = 3 };
 
 class web_console : public backend {
   public:
-    web_console() : lines_([this] { return next_line(); }) {}
+    web_console() : lines_([this](bool afresh) { return next_line(afresh); }) {}
 
     void write(std::string_view utf8) override {
         if (color_ != sent_color_) {
@@ -108,6 +110,7 @@ class web_console : public backend {
 
     void pause() override {
         block();
+        lines_.keys_read();
         take_events();
         keys_.pause([this] {
             mzq_js_wait_event();
@@ -174,8 +177,8 @@ class web_console : public backend {
 
     // A line typed in the terminal. Keys pressed while it was typed are not
     // game keys: the held set starts afresh.
-    std::optional<std::string> next_line() {
-        char* line = mzq_js_read_line();
+    std::optional<std::string> next_line(bool afresh) {
+        char* line = mzq_js_read_line(afresh ? 1 : 0);
         std::string text(line);
         std::free(line);
         keys_.clear();

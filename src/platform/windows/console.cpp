@@ -104,7 +104,7 @@ class windows_console : public backend {
     windows_console()
         : in_(GetStdHandle(STD_INPUT_HANDLE)),
           window_(GetConsoleWindow()),
-          lines_([this] { return read_console_line(); }) {
+          lines_([this](bool) { return read_console_line(); }) {
         DWORD mode;
         if (!GetConsoleMode(in_, &mode)) {
             // No console shows a line taken from a script: it goes into the
@@ -122,7 +122,10 @@ class windows_console : public backend {
 
     void pause() override {
         out_.flush();
-        if (!script_) return wait_for_key_down();
+        if (!script_) {
+            lines_.keys_read();
+            return wait_for_key_down();
+        }
         try {
             script_->pause();
         } catch (const interrupted&) {
@@ -152,10 +155,12 @@ class windows_console : public backend {
     long long now_ms() override { return static_cast<long long>(GetTickCount64()); }
 
     std::string read_word() override {
+        drop_keys_typed_before();
         out_.flush();
         return script_ ? script_->read_word() : lines_.word();
     }
     std::optional<long long> read_int() override {
+        drop_keys_typed_before();
         out_.flush();
         return script_ ? script_->read_int() : lines_.integer();
     }
@@ -189,6 +194,13 @@ class windows_console : public backend {
             if (ev.interrupt) end_by_interrupt();
             pause_keys_.push(ev);
         });
+    }
+
+    // Before the prompt of the first read after the game's keys shows, the
+    // keys typed so far (the game's, and those typed during a story) are
+    // dropped; lines typed after it stay in the console's buffer.
+    void drop_keys_typed_before() {
+        if (!script_ && lines_.afresh()) FlushConsoleInputBuffer(in_);
     }
 
     // One line typed in the console's line mode, with its echo and editing.

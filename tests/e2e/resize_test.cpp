@@ -1,0 +1,151 @@
+// A resize repaints the current screen at once, without waiting for a key:
+// narrowed, the screen is what the game draws in a window that narrow (rows
+// wrapped as the terminal wraps them); widened again, it is whole as before.
+// Each screen is reached twice, in a wide and in a narrow window, and the
+// wide one is then resized to the narrow size and back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game_steps.h"
+
+namespace mzq::e2e {
+namespace {
+
+constexpr int rows = 30, wide = 100, narrow = 30;
+
+using step = std::function<::testing::AssertionResult(pty_session&)>;
+
+struct screen_case {
+    const char* name;
+    bool seed_strings;
+    step reach;
+    step after;  // what the screen still does after the resizes, if anything
+};
+
+const screen_case screens[] = {
+    {"menu", false, [](pty_session& s) { return log_in(s); }, {}},
+    {"level",
+     false,  // level 5: its grid is 60 columns wide
+     [](pty_session& s) {
+         if (auto r = log_in(s, "Kp0n 0\r"); !r) return r;
+         if (auto r = start_level(s, '8'); !r) return r;
+         if (auto r = s.wait_for("按任意键继续游戏"); !r) return r;
+         s.tap('x');
+         if (auto r = s.wait_for("我"); !r) return r;
+         s.keys("ddd");  // to cell (1, 4)
+         return s.wait_until([&] { return s.find("我").second == 8; }, "the player at (1, 4)");
+     },
+     {}},
+    {"notice",
+     true,
+     [](pty_session& s) {
+         if (auto r = log_in(s); !r) return r;
+         s.ctrl('z');
+         return s.wait_for("按任意键返回首页");
+     },
+     {}},
+    {"message_box", false,
+     [](pty_session& s) {
+         if (auto r = log_in(s); !r) return r;
+         s.ctrl('e');
+         if (auto r = s.wait_for("控制台(第1页)"); !r) return r;
+         s.tap('4');
+         return s.wait_for("敬请期待!");
+     },
+     [](pty_session& s) {
+         s.tap('x');
+         return s.wait_until([&] { return s.find("该功能暂未实现").first < 0; }, "the box gone");
+     }},
+    {"door_code_half_typed", false,
+     [](pty_session& s) {
+         if (auto r = reach_the_stone_on_easy(s, "a"); !r) return r;
+         if (auto r = s.type_line("13"); !r) return r;
+         return s.wait_for("\n13");
+     },
+     [](pty_session& s) {  // the typing survived: 137 is the right code
+         s.keys("7\r");
+         return s.wait_for("你输完密码,石头上突然出现一条裂痕");
+     }},
+};
+
+void PrintTo(const screen_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class resize : public ::testing::TestWithParam<screen_case> {
+  protected:
+    static spawn_options sized(int cols) {
+        spawn_options o = session(terminal_kind::plain);
+        o.rows = rows;
+        o.cols = cols;
+        o.seed_strings = GetParam().seed_strings;
+        return o;
+    }
+};
+
+TEST_P(resize, repaints_at_once_in_the_new_width) {
+    pty_session narrowed(sized(narrow)), s(sized(wide));
+    ASSERT_TRUE(GetParam().reach(narrowed));
+    ASSERT_TRUE(GetParam().reach(s));
+    const std::string wide_screen = s.screen_text(), narrow_screen = narrowed.screen_text();
+    ASSERT_NE(wide_screen, narrow_screen) << "the screen does not wrap at " << narrow;
+
+    s.resize(rows, narrow);
+    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == narrow_screen; },
+                             "the screen as drawn " + std::to_string(narrow) + " wide"))
+        << "expected:\n"
+        << narrow_screen;
+    s.resize(rows, wide);
+    EXPECT_TRUE(
+        s.wait_until([&] { return s.screen_text() == wide_screen; }, "the screen whole again"))
+        << "expected:\n"
+        << wide_screen;
+    if (GetParam().after) {
+        EXPECT_TRUE(GetParam().after(s));
+    }
+}
+
+// Level 1's intro story resized while it is being typed (real delays): the
+// rest of the story goes on in the new width, and the whole of it is what a
+// window of that width shows; widened once more it is whole.
+TEST(resize_story, story_being_typed_goes_on_in_the_new_width) {
+    auto intro_shown = [](int cols, std::vector<std::string> args) {
+        spawn_options o = session(terminal_kind::plain, std::move(args));
+        o.rows = rows;
+        o.cols = cols;
+        return o;
+    };
+    auto reach_intro = [](pty_session& s) {
+        if (auto r = log_in(s, "K00n 0\r"); !r) return r;
+        return start_level(s, '4');
+    };
+    pty_session narrowed(intro_shown(narrow, {"--instant"})),
+        widened(intro_shown(wide, {"--instant"}));
+    for (pty_session* ref : {&narrowed, &widened}) {
+        ASSERT_TRUE(reach_intro(*ref));
+        ASSERT_TRUE(ref->wait_for("按任意键继续游戏"));
+    }
+    pty_session s(intro_shown(wide, {}));
+    ASSERT_TRUE(reach_intro(s));
+    ASSERT_TRUE(s.wait_for("你重重摔落在地上", milliseconds(8000)));  // after the 3 s briefing
+    s.resize(rows, narrow);
+    ASSERT_TRUE(s.wait_for("按任意键继续游戏", milliseconds(15000)));
+    EXPECT_EQ(s.screen_text(), narrowed.screen_text());
+    s.resize(rows, wide);
+    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == widened.screen_text(); },
+                             "the story whole again"))
+        << "expected:\n"
+        << widened.screen_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, resize, ::testing::ValuesIn(screens),
+                         [](const ::testing::TestParamInfo<screen_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace mzq::e2e

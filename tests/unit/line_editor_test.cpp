@@ -1,0 +1,162 @@
+// Typing a line on a raw terminal: the editing keys, line ends, the end of
+// input, what a terminal without a screen model is sent as echo, and the rule
+// that lines typed after the prompt are all read while what came before the
+// prompt is asked to be dropped.
+#include "platform/input/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/input/line_input.h"
+
+namespace mzq {
+namespace {
+
+// Feeds all of typed at once; returns each line the editor finished, with
+// "<closed>" for the end of input and "<typing:TEXT>" for a line still going.
+std::vector<std::string> lines_of(std::string typed) {
+    line_editor editor;
+    std::vector<std::string> out;
+    for (;;) {
+        editor.start();
+        line_editor::result got = editor.feed(typed, false);
+        if (got == line_editor::result::done) {
+            out.push_back(editor.text());
+        } else if (got == line_editor::result::closed) {
+            out.push_back("<closed>");
+        } else {
+            if (!editor.text().empty()) out.push_back("<typing:" + editor.text() + ">");
+            return out;
+        }
+    }
+}
+
+struct editing_case {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> lines;
+};
+
+// Each line end gives a line, empty ones too; the editing keys work on whole
+// characters; sequences and other control keys type nothing.
+TEST(LineEditor, TypedBytesGiveLines) {
+    const editing_case cases[] = {
+        {"a code and Enter", "137\r", {"137"}},
+        {"empty lines pasted before the code", "\n\n137\n", {"", "", "137"}},
+        {"CR LF is one line end", "\r\n137\r\n", {"", "137"}},
+        {"CR CR is two", "\r\r7\r", {"", "", "7"}},
+        {"Backspace",
+         "12\x7f"
+         "3\r",
+         {"13"}},
+        {"Ctrl+H is Backspace too", "ab\x08\r", {"a"}},
+        {"Backspace takes a wide glyph whole", "你好\x7f\r", {"你"}},
+        {"Backspace on an empty line",
+         "\x7f\x7f"
+         "1\r",
+         {"1"}},
+        {"Ctrl+U empties the line", "abc\x15x\r", {"x"}},
+        {"Ctrl+W takes the last word", "ab cd  \x17\r", {"ab "}},
+        {"arrows and a tab type nothing", "\x1b[A1\x1b[1;5D\t2\r", {"12"}},
+        {"Ctrl+D on an empty line ends the input", "\x04", {"<closed>"}},
+        {"Ctrl+D after text does nothing", "a\x04\r", {"a"}},
+        {"a line not ended yet", "K00", {"<typing:K00>"}},
+        {"the next line waits after the first", "1\r23", {"1", "<typing:23>"}},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(lines_of(k.typed), k.lines) << k.what;
+    }
+}
+
+// A character or sequence cut between two reads waits for its rest; at the
+// end of what will come, a lone ESC is taken and types nothing.
+TEST(LineEditor, UnfinishedInputWaits) {
+    line_editor editor;
+    editor.start();
+    std::string bytes = "a\xe4\xbd";  // "a" and the first two bytes of 你
+    EXPECT_EQ(editor.feed(bytes, false), line_editor::result::typing);
+    EXPECT_EQ(editor.text(), "a");
+    EXPECT_EQ(bytes, "\xe4\xbd");
+    bytes += "\xa0\x1b";
+    EXPECT_EQ(editor.feed(bytes, false), line_editor::result::typing);
+    EXPECT_EQ(editor.text(), "a你");
+    EXPECT_EQ(bytes, "\x1b");
+    EXPECT_EQ(editor.feed(bytes, true), line_editor::result::typing);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(editor.text(), "a你");
+}
+
+// A line takes at most max_bytes; what is typed beyond is dropped, and Enter
+// still ends it.
+TEST(LineEditor, LongLineIsCapped) {
+    std::vector<std::string> lines = lines_of(std::string(5000, '7') + "\r8\r");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(line_editor::max_bytes, '7'));
+    EXPECT_EQ(lines[1], "8");
+}
+
+// The echo rubs out what went, by columns, and writes what came.
+TEST(LineEditor, EchoChange) {
+    struct echo_case {
+        std::string shown, now, sent;
+    };
+    const echo_case cases[] = {
+        {"", "ab", "ab"},
+        {"ab", "abc", "c"},
+        {"ab", "a", "\b \b"},
+        {"ab", "ac", "\b \bc"},
+        {"a你", "a", "\b\b  \b\b"},
+        {"a你", "a好", "\b\b  \b\b好"},
+        {"abc", "", "\b\b\b   \b\b\b"},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(echo_change(k.shown, k.now), k.sent) << k.shown << " -> " << k.now;
+    }
+}
+
+// The lines a read takes, with the flag each was asked for with.
+class line_source {
+  public:
+    explicit line_source(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    std::optional<std::string> operator()(bool afresh) {
+        asked_afresh.push_back(afresh);
+        if (next_ == lines_.size()) return std::nullopt;
+        return lines_[next_++];
+    }
+    std::vector<bool> asked_afresh;
+
+  private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// Only the first line of a read after the game's keys is asked for afresh:
+// empty lines typed after the prompt are skipped, and the number after them
+// is read.
+TEST(LineInput, OnlyTheFirstLineAfterKeysIsAfresh) {
+    line_source source({"", "", "137", "K00n"});
+    line_input lines([&source](bool afresh) { return source(afresh); });
+    EXPECT_EQ(lines.integer(), 137);
+    EXPECT_EQ(source.asked_afresh, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(lines.word(), "K00n");
+    EXPECT_EQ(source.asked_afresh.back(), false);
+}
+
+// After keys_read the rest of the last line is gone and the next line is
+// asked for afresh; the end of input still ends a read.
+TEST(LineInput, KeysReadStartsAfresh) {
+    line_source source({"12 34", "56"});
+    line_input lines([&source](bool afresh) { return source(afresh); });
+    EXPECT_EQ(lines.integer(), 12);
+    lines.keys_read();
+    EXPECT_EQ(lines.integer(), 56);
+    EXPECT_EQ(source.asked_afresh, (std::vector<bool>{true, true}));
+    EXPECT_THROW(lines.word(), input_closed);
+}
+
+}  // namespace
+}  // namespace mzq
