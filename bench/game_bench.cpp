@@ -24,7 +24,7 @@ enum class outcome { won, lost, missing };
 // One level run from the level list: its key, the briefing, the level.
 outcome run_level(const level_win& w) {
     cs[1] = w.level - 1;
-    c[difficulty] = w.difficulty;
+    c[difficulty] = static_cast<std::int32_t>(w.difficulty);
     c[hide_story] = 0;
     scripted_backend con(std::string(1, static_cast<char>('0' + w.level + 3)) + script_of(w));
     con.record_frames(false);
@@ -69,7 +69,7 @@ void BM_full_game(benchmark::State& state) {
             outcome o = run_level(w);
             if (o == outcome::lost) {
                 std::fprintf(stderr, "level %d on difficulty %d is not won by its script\n",
-                             w.level, w.difficulty);
+                             w.level, static_cast<int>(w.difficulty));
                 std::exit(1);
             }
             if (o == outcome::won) ++levels_won;

@@ -19,19 +19,18 @@
 // Options (each takes a value): --levels 1,5  --moves 200  --idle 10
 // --startups 60  --parts moves,idle,startup,pacing  --realtime 1
 // --game PATH (another build of the game).
-#include <poll.h>
-#include <pty.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <vterm.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +46,7 @@
 #include "save/save_code.h"
 #include "shell/console.h"
 #include "shell/state.h"
+#include "support/pty_process.h"
 #include "text/text.h"
 
 namespace {
@@ -86,43 +86,42 @@ nanos now_ns() {
 
 // ---------------------------------------------------------------- the pty
 
-// One program on its own pseudo-terminal, with the harness as the terminal.
-// Every chunk of output is also fed to a terminal emulator (libvterm), as
-// a terminal would parse it before showing it: each byte has the time it
-// arrived and the time the emulator had taken it in.
+// One program on its own pseudo-terminal (the e2e tests' pty layer), with
+// the harness as the terminal. Every chunk of output is also fed to a
+// terminal emulator (libvterm), as a terminal would parse it before showing
+// it: each byte has the time it arrived and the time the emulator had taken
+// it in.
 class pty_session {
   public:
     pty_session(const std::vector<std::string>& argv, bool answer_queries)
         : answer_(answer_queries), vt_(vterm_new(term_rows, term_cols), vterm_free) {
         vterm_set_utf8(vt_.get(), 1);
         vterm_screen_reset(vterm_obtain_screen(vt_.get()), 1);
-        winsize ws{};
-        ws.ws_row = term_rows;
-        ws.ws_col = term_cols;
-        started_ = now_ns();
-        pid_ = ::forkpty(&fd_, nullptr, nullptr, &ws);
-        if (pid_ < 0) fail("forkpty failed");
-        if (pid_ == 0) exec_child(argv);
+        mzq::pty::launch how;
+        how.argv = argv;
+        how.rows = term_rows;
+        how.cols = term_cols;
+        try {
+            proc_ = std::make_unique<mzq::pty::process>(how);
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
+        started_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       proc_->started().time_since_epoch())
+                       .count();
     }
     ~pty_session() {
-        if (pid_ > 0) finish();
+        if (proc_) finish();
     }
     pty_session(const pty_session&) = delete;
     pty_session& operator=(const pty_session&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return proc_->pid(); }
     nanos started() const { return started_; }
     const std::string& output() const { return out_; }
     std::size_t size() const { return out_.size(); }
 
-    void send(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) fail("cannot write to the terminal");
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
+    void send(std::string_view bytes) { proc_->send(bytes); }
 
     // Reads until text shows at or after from; returns the offset just past
     // it. Fails loudly after timeout_s.
@@ -133,8 +132,8 @@ class pty_session {
             if (at != std::string::npos) return at + text.size();
             nanos left = deadline - now_ns();
             if (left <= 0 || !read_once(static_cast<int>(left / 1000000) + 1)) {
-                fail("no \"" + printable(text) + "\" within " + std::to_string(timeout_s) +
-                     " s; last output: " + printable(tail(from)));
+                fail("no \"" + mzq::pty::escaped(text) + "\" within " + std::to_string(timeout_s) +
+                     " s; last output: " + mzq::pty::escaped(tail(from)));
             }
         }
     }
@@ -154,45 +153,19 @@ class pty_session {
 
     // Hangs up the terminal and reaps the program (killed if it lingers).
     void finish() {
-        ::close(fd_);
-        int status = 0;
+        proc_->hang_up();
         nanos deadline = now_ns() + 3000000000LL;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (now_ns() > deadline) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                break;
-            }
-            ::usleep(1000);
-        }
-        pid_ = -1;
+        while (!proc_->reap() && now_ns() < deadline) ::usleep(1000);
+        proc_.reset();
     }
 
   private:
-    [[noreturn]] static void exec_child(const std::vector<std::string>& argv) {
-        ::setenv("TERM", "xterm-256color", 1);
-        ::setenv("LANG", "C.UTF-8", 1);
-        ::setenv("LC_ALL", "C.UTF-8", 1);
-        ::unsetenv("NO_COLOR");
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        std::perror(args[0]);
-        ::_exit(127);
-    }
-
     // Waits up to timeout_ms for output and appends it; answers DA1.
     bool read_once(int timeout_ms) {
-        pollfd p{fd_, POLLIN, 0};
-        int n = ::poll(&p, 1, timeout_ms);
-        if (n <= 0) return false;
-        char chunk[65536];
-        ssize_t got = ::read(fd_, chunk, sizeof chunk);
-        if (got <= 0) return false;  // EIO: the program has gone
+        std::size_t got = proc_->read(out_, std::chrono::milliseconds(timeout_ms));
+        if (got == 0) return false;
         nanos arrived = now_ns();
-        out_.append(chunk, static_cast<std::size_t>(got));
-        vterm_input_write(vt_.get(), chunk, static_cast<std::size_t>(got));
+        vterm_input_write(vt_.get(), out_.data() + out_.size() - got, got);
         vterm_screen_flush_damage(vterm_obtain_screen(vt_.get()));
         char replies[256];  // the emulator's own answers: this harness sends its own
         while (vterm_output_read(vt_.get(), replies, sizeof replies) > 0) {
@@ -226,14 +199,8 @@ class pty_session {
         std::size_t start = std::max(from, out_.size() > 120 ? out_.size() - 120 : 0);
         return out_.substr(std::min(start, out_.size()));
     }
-    static std::string printable(std::string_view s) {
-        std::string out;
-        for (char ch : s) out += ch == '\x1b' ? std::string("\\e") : std::string(1, ch);
-        return out;
-    }
 
-    int fd_ = -1;
-    pid_t pid_ = -1;
+    std::unique_ptr<mzq::pty::process> proc_;
     bool answer_;
     nanos started_ = 0;
     std::string out_;

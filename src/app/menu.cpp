@@ -15,13 +15,13 @@ namespace {
 void save_from_menu(handle h) {
     std::string code = out(coin, cs[1], ac);
     if (output(code)) {
-        color(h, 4);
+        color(4);
         put("./file/userdata.txt修改已生效:");
         put_line(code);
     } else {
         report_save_failure(h, code);
     }
-    color(h, 7);
+    color(7);
     wait(1);
 }
 
@@ -30,28 +30,28 @@ void save_from_menu(handle h) {
 void draw_menu(handle h) {
     cls();
     logo(h);
-    color(h, 8);
+    color(8);
     put_line("请选择想要游玩的章节:");
-    color(h, cs[1] > 4 ? 10 : 12);
+    color(cs[1] > 4 ? 10 : 12);
     put_line(cs[1] > 4 ? "第一章节:矩阵探秘(已通关)" : "第一章节:矩阵探秘(冒险中)");
-    color(h, 8);
+    color(8);
     put_line("第二章节:敬请期待");
-    color(h, 7);
+    color(7);
     put("成就列表:按下数字9查看\n\n");
-    color(h, 9);
+    color(9);
     put_line("想要查看游戏动态?按Ctrl+Z查看公告!");
-    color(h, 14);
+    color(14);
     put_line("冷知识:按下Ctrl+E即可进入控制台!");
-    color(h, 13);
+    color(13);
     put("按数字0对游戏进度进行存档\n\n");
-    color(h, 14);
+    color(14);
     put("当前版本:v0.5 ");
     if (content == "1") {
-        color(h, 12);
+        color(12);
         put_line("最新版本:v1.0+");
     }
     put("\n");
-    color(h, 7);
+    color(7);
 }
 
 // Every poll that holds acts in turn, each seeing the keys of its own moment.
@@ -82,7 +82,7 @@ int run_game(handle h) {
     try {
         int failure = read(h);
         if (failure != 0) return failure;
-        h.enter_game_screen();
+        enter_game_screen();
         for (;;) menu_pass(h, h);
     } catch (const input_closed&) {
         return 0;

@@ -2,6 +2,8 @@
 // Catching it loses (the key is the door's brother). Easy is won by going to
 // the door while the key is still on the run; normal and hard throw the
 // player back from the door and are won only by walking straight back.
+#include <optional>
+
 #include "chapter1/chapter1.h"
 #include "chapter1/maze.h"
 #include "shell/state.h"
@@ -42,28 +44,43 @@ const char* const brother_story =
     "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 通关失败";
 const char* const loss_prompt = "按任意键返回首页";
 
-enum class ending { none, win, no_key, brother };
+// How an attempt ends: the two wins (the door shows the way on easy, the
+// kicked door on normal and hard) and the two losses.
+enum class ending { shown_the_way, door_kicked, no_key, brother };
+
+// The key hunt, in the only order play can take it.
+enum class hunt {
+    start,           // the door not reached yet; no key anywhere
+    door_seen,       // the key waits at its first spot
+    key_fled,        // it ran to its second spot
+    key_fled_twice,  // and to its third
+    key_caught,      // the player caught it
+};
+
+// Normal and hard: whether walking straight back to the door after it threw
+// the player out still wins.
+enum class direct_return { none, armed, lost };
 
 // The locals of one attempt: the working copy, the player and the key hunt.
 struct level1 {
     maze m = maze::copy_of(map1, rows, cols);
     pos p = start;
-    bool door_visited = false;    // the player has reached the door once
-    bool key_running = false;     // the key left its first spot and is not caught
-    bool key_fled_twice = false;  // the key left its second spot
-    int door_return = 0;          // 2: walking straight back wins; -1: that chance is gone
+    hunt state = hunt::start;
+    direct_return way_back = direct_return::none;
 };
 
-const char* status_text(const level1& s) {
-    if (!s.door_visited && !s.key_running && !s.key_fled_twice) {
-        return "尝试着使用W,A,S,D控制角色进入大门吧!";
-    }
-    if (s.door_visited && !s.key_running && !s.key_fled_twice) {
-        return "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
-    }
-    if (s.door_visited && s.key_running && !s.key_fled_twice) return "钥匙:我先溜了,再见~~~";
-    if (s.door_visited && s.key_running && s.key_fled_twice) {
-        return "钥匙:还想抓住我?没门!!!!!";
+const char* status_text(hunt state) {
+    switch (state) {
+        case hunt::start:
+            return "尝试着使用W,A,S,D控制角色进入大门吧!";
+        case hunt::door_seen:
+            return "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
+        case hunt::key_fled:
+            return "钥匙:我先溜了,再见~~~";
+        case hunt::key_fled_twice:
+            return "钥匙:还想抓住我?没门!!!!!";
+        case hunt::key_caught:
+            break;
     }
     return "你把钥匙成功制服了,快去开门吧!\n钥匙:嘤嘤嘤,为我花生~";
 }
@@ -77,58 +94,73 @@ void move_key(level1& s, pos from, pos to) {
 // The first visit to the door places the key; normal and hard also throw
 // the player back to the drop point and arm the direct return.
 void visit_door(level1& s) {
-    s.door_visited = true;
-    if (c[difficulty] == 2 || c[difficulty] == 3) {
-        s.door_return = 2;
+    s.state = hunt::door_seen;
+    if (current_difficulty() != difficulty_level::easy) {
+        s.way_back = direct_return::armed;
         s.p = drop_point;
     }
     s.m.at(key_first) = key_code;
 }
 
-// The turn's event checks, in order, on the position after the moves.
-// Returns the ending that stops the level, if any.
-ending event_checks(level1& s) {
-    const bool hard_or_normal = c[difficulty] == 2 || c[difficulty] == 3;
-    if (!s.door_visited && !s.key_running && !s.key_fled_twice && s.p == door) visit_door(s);
-    if (s.door_return == 2 && (s.p.row == 6 || s.p.col == 6)) s.door_return = -1;
-    if (s.door_visited && !s.key_running && !s.key_fled_twice && s.p == door && hard_or_normal &&
-        s.door_return == 2) {
-        return ending::win;
+// The turn's event checks, in order, on the position after the moves; each
+// sees what the ones before it did. Returns the ending the turn reached.
+std::optional<ending> event_checks(level1& s) {
+    if (s.state == hunt::start && s.p == door) visit_door(s);
+    if (s.way_back == direct_return::armed && (s.p.row == 6 || s.p.col == 6)) {
+        s.way_back = direct_return::lost;
     }
-    if (s.door_visited && !s.key_running && !s.key_fled_twice && s.p == key_first) {
-        s.key_running = true;
+    // Only normal and hard arm the direct return.
+    if (s.state == hunt::door_seen && s.p == door && s.way_back == direct_return::armed) {
+        return ending::door_kicked;
+    }
+    if (s.state == hunt::door_seen && s.p == key_first) {
+        s.state = hunt::key_fled;
         move_key(s, key_first, key_second);
     }
-    if (s.door_visited && s.key_running && !s.key_fled_twice && s.p == key_second) {
-        s.key_fled_twice = true;
+    if (s.state == hunt::key_fled && s.p == key_second) {
+        s.state = hunt::key_fled_twice;
         move_key(s, key_second, key_third);
     }
-    if (s.door_visited && s.key_running && s.key_fled_twice && s.p == key_third) {
-        s.key_running = false;
+    if (s.state == hunt::key_fled_twice && s.p == key_third) {
+        s.state = hunt::key_caught;
         s.m.at(key_third) = 0;
     }
-    if (s.door_visited && s.key_running && s.key_fled_twice && s.p == door) {
-        return c[difficulty] == 1 ? ending::win : ending::no_key;
+    if (s.state == hunt::key_fled_twice && s.p == door) {
+        return current_difficulty() == difficulty_level::easy ? ending::shown_the_way
+                                                              : ending::no_key;
     }
-    if (s.door_visited && s.key_fled_twice && !s.key_running && s.p == door) {
-        return ending::brother;
+    if (s.state == hunt::key_caught && s.p == door) return ending::brother;
+    return std::nullopt;
+}
+
+// Turns until one reaches an ending.
+ending play(handle h, level1& s) {
+    for (;;) {
+        cls();
+        status_line(status_text(s.state));
+        draw_grid(s.m, s.p, cells);
+        colorclear(h);
+        pause();
+        move_poll(s.m, s.p, interior(s.m));
+        if (std::optional<ending> e = event_checks(s)) return *e;
     }
-    return ending::none;
 }
 
 void show_ending(handle h, ending e) {
     switch (e) {
-        case ending::win:
-            ending_story(h, c[difficulty] == 1 ? win_easy_story : win_kick_story);
+        case ending::shown_the_way:
+            ending_story(h, win_easy_story);
+            first_clear(h, 1);
+            break;
+        case ending::door_kicked:
+            ending_story(h, win_kick_story);
             first_clear(h, 1);
             break;
         case ending::no_key:
-            ending_screen(h, no_key_story, loss_prompt);
+            story_screen(h, no_key_story, loss_prompt);
             break;
         case ending::brother:
-            ending_screen(h, brother_story, loss_prompt);
-            break;
-        case ending::none:
+            story_screen(h, brother_story, loss_prompt);
             break;
     }
 }
@@ -136,26 +168,10 @@ void show_ending(handle h, ending e) {
 }  // namespace
 
 void case1(handle h) {
-    cls();
-    if (intro_due(1)) {
-        // The story's closing space already leaves an empty line above the prompt.
-        print(intro, h);
-        put_line(continue_prompt);
-        pause();
-    }
+    level_start(h, 1, intro, after_intro::prompt);
     cls();
     level1 s;
-    ending e = ending::none;
-    while (e == ending::none) {
-        cls();
-        status_line(h, status_text(s));
-        draw_grid(h, s.m, s.p, cells);
-        colorclear(h);
-        pause();
-        move_poll(s.m, s.p, interior(s.m));
-        e = event_checks(s);
-    }
-    show_ending(h, e);
+    show_ending(h, play(h, s));
 }
 
 }  // namespace mzq

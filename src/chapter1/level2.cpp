@@ -4,6 +4,8 @@
 // the outer wall (or, on hard, the door after all, since the last rule is
 // drawn in the wrong colour). The rules are checked inside the key tests, so
 // this level runs its own movement poll.
+#include <optional>
+
 #include "chapter1/chapter1.h"
 #include "chapter1/maze.h"
 #include "shell/state.h"
@@ -71,85 +73,88 @@ const char* const hole_win_story =
 const char* const loss_prompt = "按任意键回到首页";
 const char* const win_prompt = "通关成功,按任意键回到首页";
 
-// The locals of one attempt. The task is told by the two flags: task 1
-// (neither), task 2 (task1_done only), task 3 (both).
+// The rule on screen. Play only moves forward through them.
+enum class task {
+    no_left,   // task 1: do not walk left
+    no_right,  // task 2: do not walk right
+    no_door,   // task 3: do not enter the door
+};
+
+// How an attempt ends: a rule broken (three losses), or the way out.
+enum class ending {
+    spikes,    // A in task 1
+    spring,    // D in task 2
+    bounce,    // the door in task 3 on easy and normal
+    door_win,  // the door in task 3 on hard, whose rule is wrongly coloured
+    hole_win,  // D into the hole on easy and normal
+};
+
+// The locals of one attempt.
 struct level2 {
     maze m = maze::copy_of(map2, rows, cols);
     pos p = start;
-    bool task1_done = false;  // also cleared again to mark the hole ending
-    bool task2_done = false;
+    task now = task::no_left;
     int k_count = 0;  // turns of task 2 on hard with K down; likewise I and L
     int i_count = 0;
     int l_count = 0;
-
-    bool in_task1() const { return !task1_done && !task2_done; }
-    bool in_task2() const { return task1_done && !task2_done; }
-    bool in_task3() const { return task1_done && task2_done; }
 };
-
-bool easy() {
-    return c[difficulty] == 1;
-}
-bool easy_or_normal() {
-    return c[difficulty] == 1 || c[difficulty] == 2;
-}
-bool hard() {
-    return c[difficulty] == 3;
-}
 
 // The difficulty's changes to the fresh working copy: hard walls up the
 // hole, easy makes the fake walls real.
 void set_up(level2& s) {
-    if (hard()) s.m.at(hole) = 1;
-    if (easy()) {
+    if (current_difficulty() == difficulty_level::hard) s.m.at(hole) = 1;
+    if (current_difficulty() == difficulty_level::easy) {
         for (pos w : fake_walls) s.m.at(w) = 1;
     }
 }
 
 void draw_turn(handle h, const level2& s) {
     cls();
-    if (s.in_task1()) {
-        status_line(h, "任务1:不要向左走!");
-    } else if (s.in_task2()) {
-        status_line(h, "任务2:不要向右走!");
-    } else if (s.in_task3() && easy_or_normal()) {
-        status_line(h, "任务3:不要进门!");
-    } else {
-        status_line(h, "任务3:不要进门!", 4);  // the tell on hard: the wrong colour
+    switch (s.now) {
+        case task::no_left:
+            status_line("任务1:不要向左走!");
+            break;
+        case task::no_right:
+            status_line("任务2:不要向右走!");
+            break;
+        case task::no_door:
+            // The tell on hard: the wrong colour.
+            status_line("任务3:不要进门!", current_difficulty() == difficulty_level::hard ? 4 : 13);
+            break;
     }
-    draw_grid(h, s.m, s.p, cells);
+    draw_grid(s.m, s.p, cells);
     colorclear(h);
 }
 
-// The key tests D, A, S with the rules inside them. Returns true when a
-// rule ends the level.
-bool test_d(level2& s, const bounds& b) {
-    if (!key_down('D')) return false;
-    if (s.in_task3() && easy_or_normal() && s.p == before_door) {
-        s.task1_done = false;  // marks the hole ending
-        return true;
+// The key tests D, A, S with the rules inside them; D and A can break a
+// rule (or, D, take the hole) and so end the attempt.
+std::optional<ending> test_d(level2& s, const bounds& b) {
+    if (!key_down('D')) return std::nullopt;
+    if (s.now == task::no_door && current_difficulty() != difficulty_level::hard &&
+        s.p == before_door) {
+        return ending::hole_win;
     }
-    if (s.in_task2()) return true;
+    if (s.now == task::no_right) return ending::spring;
     try_move(s.m, s.p, 'D', b);
-    return false;
+    return std::nullopt;
 }
 
-bool test_a(handle h, level2& s, const bounds& b) {
-    if (!key_down('A')) return false;
-    if (s.in_task1()) return true;
-    if (s.in_task2()) {
-        story_interlude(h, wall_story);
+std::optional<ending> test_a(handle h, level2& s, const bounds& b) {
+    if (!key_down('A')) return std::nullopt;
+    if (s.now == task::no_left) return ending::spikes;
+    if (s.now == task::no_right) {
+        story_screen(h, wall_story, continue_prompt);
     } else {
         try_move(s.m, s.p, 'A', b);
     }
-    return false;
+    return std::nullopt;
 }
 
 void test_s(handle h, level2& s, const bounds& b) {
     if (!key_down('S')) return;
-    if (s.in_task2()) {
+    if (s.now == task::no_right) {
         if (s.p.row + 1 > b.bottom || s.m.at(s.p.row + 1, s.p.col) == 1) {
-            story_interlude(h, wall_story);
+            story_screen(h, wall_story, continue_prompt);
         }
         return;
     }
@@ -160,13 +165,13 @@ void test_s(handle h, level2& s, const bounds& b) {
 // landing cell and walls it off behind; on normal and hard it is real.
 void test_w(handle h, level2& s, const bounds& b) {
     if (!key_down('W')) return;
-    if (s.p == start && easy()) {
-        s.task1_done = true;
+    if (s.p == start && current_difficulty() == difficulty_level::easy) {
+        s.now = task::no_right;
         s.p.row = landing.row;
         s.m.at(above_landing) = 1;
-        story_interlude(h, illusion_story);
-    } else if (s.p == start && (c[difficulty] == 2 || c[difficulty] == 3)) {
-        story_interlude(h, paint_story);
+        story_screen(h, illusion_story, continue_prompt);
+    } else if (s.p == start) {
+        story_screen(h, paint_story, continue_prompt);
     } else {
         try_move(s.m, s.p, 'W', b);
     }
@@ -174,88 +179,95 @@ void test_w(handle h, level2& s, const bounds& b) {
 
 // T during task 2: /tp on easy and normal, the anti-cheat story on hard.
 void test_t(handle h, level2& s) {
-    if (!s.in_task2() || !key_down('T')) return;
-    if (hard()) {
-        story_interlude(h, anti_cheat_story);
+    if (s.now != task::no_right || !key_down('T')) return;
+    if (current_difficulty() == difficulty_level::hard) {
+        story_screen(h, anti_cheat_story, continue_prompt);
         return;
     }
-    s.task2_done = true;
+    s.now = task::no_door;
     s.p.col = command_column;
-    story_interlude(h, tp_story);
+    story_screen(h, tp_story, continue_prompt);
 }
 
-// Counts the letters of /kill on hard, one per turn and key held. The key
-// state is asked only while task 2 is on.
+// Counts the letters of /kill during task 2 on hard, one per turn and key held.
 void count_letters(level2& s) {
-    if (s.in_task2() && key_down('K') && hard()) ++s.k_count;
-    if (s.in_task2() && key_down('I') && hard()) ++s.i_count;
-    if (s.in_task2() && key_down('L') && hard()) ++s.l_count;
+    if (s.now != task::no_right || current_difficulty() != difficulty_level::hard) return;
+    if (key_down('K')) ++s.k_count;
+    if (key_down('I')) ++s.i_count;
+    if (key_down('L')) ++s.l_count;
 }
 
 // The counters only grow, so /kill fires when they first stand at exactly
 // K, I, L, L and never once one has gone past.
 void test_kill(handle h, level2& s) {
-    if (s.k_count == 1 && s.i_count == 1 && s.l_count == 2 && hard() && s.in_task2()) {
-        s.task2_done = true;
+    if (s.k_count == 1 && s.i_count == 1 && s.l_count == 2 &&
+        current_difficulty() == difficulty_level::hard && s.now == task::no_right) {
+        s.now = task::no_door;
         s.p.col = command_column;
-        story_interlude(h, kill_story);
+        story_screen(h, kill_story, continue_prompt);
     }
 }
 
-// One turn after the key press; true when the level ends.
-bool play_turn(handle h, level2& s) {
+// One turn after the key press; returns the ending the turn reached.
+std::optional<ending> play_turn(handle h, level2& s) {
     const bounds b = interior(s.m);
-    if (test_d(s, b)) return true;
-    if (test_a(h, s, b)) return true;
+    if (std::optional<ending> e = test_d(s, b)) return e;
+    if (std::optional<ending> e = test_a(h, s, b)) return e;
     test_s(h, s, b);
-    if (s.p == door && s.in_task3()) return true;
+    if (s.p == door && s.now == task::no_door) {
+        return current_difficulty() == difficulty_level::hard ? ending::door_win : ending::bounce;
+    }
     test_w(h, s, b);
     test_t(h, s);
     count_letters(s);
-    if (s.p == landing && !easy() && s.in_task1()) {
-        story_interlude(h, fake_wall_story);
-        s.task1_done = true;
+    if (s.p == landing && current_difficulty() != difficulty_level::easy &&
+        s.now == task::no_left) {
+        story_screen(h, fake_wall_story, continue_prompt);
+        s.now = task::no_right;
     }
     test_kill(h, s);
-    return false;
+    return std::nullopt;
 }
 
-// The endings, chosen from the flags: three losses, then the two wins.
-void show_ending(handle h, const level2& s) {
+// Turns until one reaches an ending.
+ending play(handle h, level2& s) {
+    for (;;) {
+        draw_turn(h, s);
+        pause();
+        if (std::optional<ending> e = play_turn(h, s)) return *e;
+    }
+}
+
+void show_ending(handle h, ending e) {
     cls();
-    if (s.in_task2()) {
-        ending_screen(h, spring_story, loss_prompt);
-    } else if (s.in_task1()) {
-        ending_screen(h, spikes_story, loss_prompt);
-    } else if (s.in_task3() && easy_or_normal()) {
-        ending_screen(h, bounce_story, loss_prompt);
-    } else if (s.in_task3() && hard()) {
-        ending_screen(h, door_win_story, win_prompt);
-        first_clear(h, 2);
-    } else if (s.task2_done && !s.task1_done) {
-        ending_story(h, hole_win_story);
-        first_clear(h, 2);
+    switch (e) {
+        case ending::spikes:
+            story_screen(h, spikes_story, loss_prompt);
+            break;
+        case ending::spring:
+            story_screen(h, spring_story, loss_prompt);
+            break;
+        case ending::bounce:
+            story_screen(h, bounce_story, loss_prompt);
+            break;
+        case ending::door_win:
+            story_screen(h, door_win_story, win_prompt);
+            first_clear(h, 2);
+            break;
+        case ending::hole_win:
+            ending_story(h, hole_win_story);
+            first_clear(h, 2);
+            break;
     }
 }
 
 }  // namespace
 
 void case2(handle h) {
-    cls();
-    if (intro_due(2)) {
-        print(intro, h);
-        put("\n");
-        put_line(continue_prompt);
-        pause();
-    }
+    level_start(h, 2, intro, after_intro::empty_line_and_prompt);
     level2 s;
     set_up(s);
-    for (;;) {
-        draw_turn(h, s);
-        pause();
-        if (play_turn(h, s)) break;
-    }
-    show_ending(h, s);
+    show_ending(h, play(h, s));
 }
 
 }  // namespace mzq

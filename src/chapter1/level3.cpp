@@ -66,44 +66,44 @@ const char* const wrong_code_story =
 const char* const fail_prompt = "过关失败,按任意键返回主页";
 const char* const win_prompt = "按任意键返回首页";
 
-bool hard() {
-    return c[difficulty] == 3;
-}
+// Where play ends: the bad sweet and the trap door lose at once; the stone
+// or the monster leads to the one code entry.
+enum class ending { bad_sweet, trap_door, code_entry };
 
 // The locals of one attempt.
 struct level3 {
     maze m = maze::copy_of(map3, rows, cols);
     pos p = start;
-    int flowers = 0;               // the flower count: units digit of the hard code
-    int step_goal = 7;             // D presses that open the passage: tens digit of the hard code
-    int step_cnt = -1;             // the hidden step counter; -1 while idle
-    int flower_seen = 0;           // the player has stood on the flower
-    std::optional<int> door_code;  // the typed code; none when no int was read
+    int flowers = 0;           // the flower count: units digit of the hard code
+    int step_goal = 7;         // D presses that open the passage: tens digit of the hard code
+    int step_cnt = -1;         // the hidden step counter; -1 while idle
+    bool flower_seen = false;  // the player has stood on the flower
 };
 
 // Set-up of the working copy and the two draws the level makes at every
 // start, flowers first; easy and normal then fix the goal at 7.
 void set_up(level3& s) {
-    if (c[difficulty] > 1) {
+    if (current_difficulty() != difficulty_level::easy) {
         s.m.at(good_sweet) = bad_sweet_code;
         s.m.at(start_gap) = 1;
     }
     s.flowers = std::rand() % 9 + 1;
     s.step_goal = std::rand() % 9 + 1;
-    if (!hard()) s.step_goal = 7;
+    if (current_difficulty() != difficulty_level::hard) s.step_goal = 7;
 }
 
 std::string status_text(const level3& s) {
-    if (s.flower_seen == 0) return "你在起点处发现一张纸条:你只有1次机会输入密码";
-    if (!hard()) return "你在地上发现了三朵小花,十分漂亮";
+    if (!s.flower_seen) return "你在起点处发现一张纸条:你只有1次机会输入密码";
+    if (current_difficulty() != difficulty_level::hard) return "你在地上发现了三朵小花,十分漂亮";
     return "你在地上发现了" + std::to_string(s.flowers) +
            "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
 }
 
 void draw_turn(handle h, const level3& s) {
     cls();
-    status_line(h, status_text(s));
-    draw_grid(h, s.m, s.p, c[difficulty] == 1 ? easy_cells : monster_cells);
+    status_line(status_text(s));
+    draw_grid(s.m, s.p,
+              current_difficulty() == difficulty_level::easy ? easy_cells : monster_cells);
     colorclear(h);
 }
 
@@ -120,87 +120,94 @@ void count_step(level3& s) {
     }
 }
 
-void move(level3& s) {
-    const bounds b = interior(s.m);
-    count_step(s);
-    for (int key : {'D', 'A', 'S', 'W'}) try_move(s.m, s.p, key, b);
+// The event checks of a turn, in order; returns the ending the turn reached.
+std::optional<ending> event_checks(handle h, level3& s) {
+    if (s.m.at(s.p) == good_sweet_code) {
+        story_screen(h, good_sweet_story, continue_prompt);
+        s.m.at(good_sweet) = 0;
+        s.m.at(bad_sweet_spot) = bad_sweet_code;
+        s.m.at(gate) = gate_code;
+    }
+    if (s.m.at(s.p) == bad_sweet_code) return ending::bad_sweet;
+    if (s.p == counter_start && s.step_cnt == -1 &&
+        current_difficulty() != difficulty_level::easy) {
+        s.step_cnt = 0;
+    }
+    if (s.m.at(s.p) == flower_code) s.flower_seen = true;
+    if (s.m.at(s.p) == 2) return ending::trap_door;
+    if (s.m.at(s.p) == gate_code) return ending::code_entry;
+    return std::nullopt;
+}
+
+// Turns until one reaches an ending.
+ending play(handle h, level3& s) {
+    for (;;) {
+        draw_turn(h, s);
+        pause();
+        count_step(s);
+        move_poll(s.m, s.p, interior(s.m));
+        if (std::optional<ending> e = event_checks(h, s)) return *e;
+    }
 }
 
 // Easy and normal take any arrangement of the digits 1, 3 and 7; hard takes
-// only 1, then the goal, then the flower count.
-bool code_right(const level3& s) {
-    if (!s.door_code) return false;
-    const int n = *s.door_code;
-    if (hard()) return n == 100 + 10 * s.step_goal + s.flowers;
+// only 1, then the goal, then the flower count. No number is wrong.
+bool code_right(const level3& s, std::optional<int> code) {
+    if (!code) return false;
+    if (current_difficulty() == difficulty_level::hard) {
+        return *code == 100 + 10 * s.step_goal + s.flowers;
+    }
     for (int right : {137, 173, 317, 371, 713, 731}) {
-        if (n == right) return true;
+        if (*code == right) return true;
     }
     return false;
 }
 
 // One decimal integer from the line input; what follows it on the line is
-// dropped. No number, or one beyond int, leaves the code unset (wrong).
-// The end of input propagates as input_closed.
-std::optional<int> read_code(handle h) {
-    std::optional<long long> n = h.read_int();
-    h.drop_line();
+// dropped. No number, or one beyond int, gives none (a wrong code). The
+// end of input propagates as input_closed.
+std::optional<int> read_code() {
+    std::optional<long long> n = read_int();
+    drop_line();
     using int_limits = std::numeric_limits<int>;
     if (!n || *n < int_limits::min() || *n > int_limits::max()) return std::nullopt;
     return static_cast<int>(*n);
 }
 
-void door_code_scene(handle h, level3& s) {
+// The scene at the stone or monster: its text, the one code entry, and the
+// ending the code earns.
+void door_code_scene(handle h, const level3& s) {
     cls();
-    print(c[difficulty] == 1 ? stone_scene : monster_scene, h);
-    s.door_code = read_code(h);
-    if (!code_right(s)) {
-        ending_screen(h, wrong_code_story, fail_prompt);
+    print(current_difficulty() == difficulty_level::easy ? stone_scene : monster_scene, h);
+    if (!code_right(s, read_code())) {
+        story_screen(h, wrong_code_story, fail_prompt);
         return;
     }
-    ending_screen(h, right_code_story, win_prompt);
+    story_screen(h, right_code_story, win_prompt);
     first_clear(h, 3);
 }
 
-// The event checks of a turn, in order. Returns true when the level ended.
-bool events(handle h, level3& s) {
-    if (s.m.at(s.p) == good_sweet_code) {
-        story_interlude(h, good_sweet_story);
-        s.m.at(good_sweet) = 0;
-        s.m.at(bad_sweet_spot) = bad_sweet_code;
-        s.m.at(gate) = gate_code;
+void show_ending(handle h, const level3& s, ending e) {
+    switch (e) {
+        case ending::bad_sweet:
+            story_screen(h, bad_sweet_story, fail_prompt);
+            break;
+        case ending::trap_door:
+            story_screen(h, door_story, fail_prompt);
+            break;
+        case ending::code_entry:
+            door_code_scene(h, s);
+            break;
     }
-    if (s.m.at(s.p) == bad_sweet_code) {
-        ending_screen(h, bad_sweet_story, fail_prompt);
-        return true;
-    }
-    if (s.p == counter_start && s.step_cnt == -1 && c[difficulty] > 1) s.step_cnt = 0;
-    if (s.m.at(s.p) == flower_code) s.flower_seen = 1;
-    if (s.m.at(s.p) == 2) {
-        ending_screen(h, door_story, fail_prompt);
-        return true;
-    }
-    if (s.m.at(s.p) == gate_code) {
-        door_code_scene(h, s);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
 
 void case3(handle h) {
-    cls();
-    if (intro_due(3)) {
-        print(intro, h);
-        pause();  // no prompt line after this intro
-    }
+    level_start(h, 3, intro, after_intro::key_wait);
     level3 s;
     set_up(s);
-    do {
-        draw_turn(h, s);
-        pause();
-        move(s);
-    } while (!events(h, s));
+    show_ending(h, s, play(h, s));
 }
 
 }  // namespace mzq

@@ -8,6 +8,7 @@
 // empty line after it, the spike check comes between drawing and the key wait
 // (with no colour reset before the wait), and its moves test no cells and
 // bound only the columns.
+#include <optional>
 #include <string>
 
 #include "chapter1/chapter1.h"
@@ -48,46 +49,52 @@ const char* const spike_wall_story =
     "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......";
 const char* const win_prompt = "按任意键返回首页";
 
-bool easy() {
-    return c[difficulty] == 1;
-}
-bool normal() {
-    return c[difficulty] == 2;
-}
+// How an attempt ends: caught by the spikes, or one difficulty's way out.
+enum class ending {
+    spiked,       // the bands reached the player
+    door_escape,  // easy: the walls stopped, the door reached
+    kill,         // normal: the television's character removed with K
+    spike_wall,   // hard: the bands reached the player in the television's column
+};
 
-// The locals of one attempt.
+// Normal: the player's answer to the television's quote.
+enum class complaint {
+    none,
+    answered,  // key 2: the character stepped out beside the television
+    met,       // the player stood on the character
+};
+
+// The locals of one attempt. Normal starts the bands one row closer.
 struct level4 {
     maze m = maze::copy_of(map4, size, size);
     pos p = start;
-    int wall_top = normal() ? 1 : 0;       // rows 0 to wall_top are spikes
-    int wall_bottom = normal() ? 13 : 14;  // rows wall_bottom to 14 are spikes
-    int dead = 0;                          // the spikes caught the player
-    int spike_pass = 0;                    // hard: the spikes reached the player in column 11
-    int tv_seen = 0;                       // the player has stood on the television
-    int tv_on = 0;                         // the television was switched on with E
-    int sum_keys = 0;                      // easy: progress of the sequence 1, 1, 3
-    int complain = 0;                      // normal: 1 after answering 2, 2 once on the character
-    int killed = 0;                        // the character was removed with K
+    int wall_top = current_difficulty() == difficulty_level::normal ? 1 : 0;
+    int wall_bottom = current_difficulty() == difficulty_level::normal ? 13 : 14;
+    bool tv_seen = false;  // the player has stood on the television
+    bool tv_on = false;    // the television was switched on with E
+    int sum_keys = 0;      // easy: progress of the sequence 1, 1, 3
+    complaint complain = complaint::none;
 
+    // Rows 0 to wall_top and wall_bottom to 14 are spikes.
     bool spike_row(int row) const { return row <= wall_top || row >= wall_bottom; }
 };
 
 // The status line in green with a single line break; before the television
 // is found the line is empty and no colour is set. The quote's first showing
 // also awards the achievement.
-void status(handle h, const level4& s) {
+void status(const level4& s) {
     const char* text = nullptr;
-    if (s.complain == 1) {
+    if (s.complain == complaint::answered) {
         text = "听了喵喵的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉";
-    } else if (s.complain == 2) {
+    } else if (s.complain == complaint::met) {
         text = "你掏出手机,却发现电视里的喵喵凭空出现了!";
     } else if (s.sum_keys == 3) {
         text = "慢慢靠近的墙壁似乎停下了......";
-    } else if (s.tv_seen == 0) {
+    } else if (!s.tv_seen) {
         put("\n");
         return;
-    } else if (s.tv_on == 1) {
-        color(h, status_color);
+    } else if (s.tv_on) {
+        color(status_color);
         put_line(quote);
         if (ac[0] == 0) put_line(achievement_line);
         ac[0] = 1;
@@ -95,30 +102,25 @@ void status(handle h, const level4& s) {
     } else {
         text = "你发现了一台电视,按E键和电视交互";
     }
-    color(h, status_color);
+    color(status_color);
     put_line(text);
 }
 
 // Spikes first: a spike row hides whatever it covers, the player included.
-void draw_room(handle h, const level4& s) {
-    draw_cells(h, size, size, [&](int row, int col) {
+void draw_room(const level4& s) {
+    draw_cells(size, size, [&](int row, int col) {
         if (s.spike_row(row)) return spikes;
         if (s.p == pos{row, col}) return player_look;
-        auto it = cells.find(s.m.at(row, col));
-        return it == cells.end() ? floor_look : it->second;
+        return look_up(cells, s.m.at(row, col));
     });
 }
 
 // Before the key wait: a player inside a band dies, except on hard in the
-// television's column. Returns true when the level ends.
-bool spike_check(level4& s) {
-    if (!s.spike_row(s.p.row)) return false;
-    if (c[difficulty] == 3 && s.p.col == 11) {
-        s.spike_pass = 1;
-    } else {
-        s.dead = 1;
-    }
-    return true;
+// television's column.
+std::optional<ending> spike_check(const level4& s) {
+    if (!s.spike_row(s.p.row)) return std::nullopt;
+    if (current_difficulty() == difficulty_level::hard && s.p.col == 11) return ending::spike_wall;
+    return ending::spiked;
 }
 
 // The moves test no cells: columns are bounded to 1..13, rows not at all
@@ -130,70 +132,74 @@ void move(level4& s) {
     if (key_down('S')) ++s.p.row;
 }
 
-// The key polls and events after the moves, in order. Returns true when the
-// level ends.
-bool events(level4& s) {
-    if (key_down('1') && easy() && s.sum_keys <= 1) ++s.sum_keys;
-    if (key_down('3') && easy() && s.sum_keys == 2) ++s.sum_keys;
-    if (key_down('2') && normal() && s.tv_on == 1) {
-        s.complain = 1;
+// The key polls and events after the moves, in order; returns the ending
+// the turn reached.
+std::optional<ending> events(level4& s) {
+    const difficulty_level d = current_difficulty();
+    if (key_down('1') && d == difficulty_level::easy && s.sum_keys <= 1) ++s.sum_keys;
+    if (key_down('3') && d == difficulty_level::easy && s.sum_keys == 2) ++s.sum_keys;
+    if (key_down('2') && d == difficulty_level::normal && s.tv_on) {
+        s.complain = complaint::answered;
         s.m.at(character_spot) = character_code;
     }
-    if (s.m.at(s.p) == character_code) s.complain = 2;
-    if (key_down('K') && s.m.at(s.p) == character_code) {
-        s.killed = 1;
-        return true;
-    }
-    if (s.m.at(s.p) == tv_code) s.tv_seen = 1;
-    if (key_down('E') && s.tv_seen == 1) s.tv_on = 1;
-    if (s.m.at(s.p) == door_code) return true;
+    if (s.m.at(s.p) == character_code) s.complain = complaint::met;
+    if (key_down('K') && s.m.at(s.p) == character_code) return ending::kill;
+    if (s.m.at(s.p) == tv_code) s.tv_seen = true;
+    if (key_down('E') && s.tv_seen) s.tv_on = true;
+    // The door is in reach only once easy's sequence has stopped the walls.
+    if (s.m.at(s.p) == door_code) return ending::door_escape;
     if (s.sum_keys <= 2) {
         ++s.wall_top;
         --s.wall_bottom;
     }
-    return false;
+    return std::nullopt;
 }
 
-void ending(handle h, const level4& s) {
-    cls();
-    if (s.dead == 1) {
-        color(h, 14);
-        put_line(death_text);  // written at once, not typed
-        colorclear(h);
+// Turns until one reaches an ending. The spike check comes between the
+// drawing and the key wait.
+ending play(level4& s) {
+    for (;;) {
+        cls();
+        status(s);
+        draw_room(s);
+        if (std::optional<ending> e = spike_check(s)) return *e;
         pause();
-        return;
+        move(s);
+        if (std::optional<ending> e = events(s)) return *e;
     }
-    const char* story = spike_wall_story;
-    if (s.killed == 0 && easy()) {
-        story = door_story;
-    } else if (normal()) {
-        story = kill_story;
+}
+
+void show_ending(handle h, ending e) {
+    cls();
+    const char* story = nullptr;
+    switch (e) {
+        case ending::spiked:
+            color(14);
+            put_line(death_text);  // written at once, not typed
+            colorclear(h);
+            pause();
+            return;
+        case ending::door_escape:
+            story = door_story;
+            break;
+        case ending::kill:
+            story = kill_story;
+            break;
+        case ending::spike_wall:
+            story = spike_wall_story;
+            break;
     }
-    ending_screen(h, story, win_prompt);
+    story_screen(h, story, win_prompt);
     first_clear(h, 4);
 }
 
 }  // namespace
 
 void case4(handle h) {
-    cls();
-    if (intro_due(4)) {
-        print(easy() ? intro_easy : intro_other, h);
-        put("\n");
-        put_line(continue_prompt);
-        pause();
-    }
+    level_start(h, 4, current_difficulty() == difficulty_level::easy ? intro_easy : intro_other,
+                after_intro::empty_line_and_prompt);
     level4 s;
-    for (;;) {
-        cls();
-        status(h, s);
-        draw_room(h, s);
-        if (spike_check(s)) break;
-        pause();
-        move(s);
-        if (events(s)) break;
-    }
-    ending(h, s);
+    show_ending(h, play(s));
 }
 
 }  // namespace mzq

@@ -9,6 +9,7 @@
 // dark outside the sight square, its bounds reach the last column and row,
 // and after the moves come the pick-ups, the monster's step and its waking.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "chapter1/chapter1.h"
@@ -42,7 +43,10 @@ const char* const won_story =
 const char* const chapter_done = "恭喜通关谜阵奇趣录v0.5所有关卡\n更多关卡正在赶来,敬请期待!";
 const char* const home_prompt = "按下任意键返回首页";
 
-enum class monster_state { dormant, chasing, caught };
+enum class monster_state { dormant, chasing };
+
+// How an attempt ends: in the monster's grip, or out through the door.
+enum class ending { caught, escaped };
 
 // The locals of one attempt.
 struct level5 {
@@ -58,24 +62,24 @@ struct level5 {
 // The status line picks the sight radius for this draw. Its colour depends
 // on the case, it ends with one line break, and before the torch nothing is
 // written at all.
-void status(handle h, level5& s) {
+void status(level5& s) {
     if (s.state == monster_state::chasing) {
         s.sight = 5;
-        color(h, 13);
+        color(13);
         put_line("你发现了一只怪物,怪物也发现了你...");
     } else if (s.torch_taken && !s.key_taken) {
         s.sight = 3;
-        color(h, 13);
+        color(13);
         put_line("你拾取了道具:手电筒x1\n你可以看到更大范围内的物品了...");
     } else if (s.torch_taken && s.key_taken) {
-        color(h, 6);
+        color(6);
         put_line("你拾取了道具:钥匙x1\n快去寻找通关的大门吧!");
     }
 }
 
 // The frame's grid, with every cell outside the sight square drawn dark.
-void draw_dark_grid(handle h, const level5& s) {
-    draw_cells(h, rows, cols, [&](int row, int col) {
+void draw_dark_grid(const level5& s) {
+    draw_cells(rows, cols, [&](int row, int col) {
         if (std::abs(row - s.p.row) > s.sight || std::abs(col - s.p.col) > s.sight) return dark;
         if (s.p == pos{row, col}) return player_look;
         return look_up(cells, s.m.at(row, col));
@@ -126,23 +130,34 @@ bool monster_step(level5& s) {
     return s.m.at(s.p) == monster_code;
 }
 
-// One turn after the key wait. Returns true when the loop ends.
-bool play_turn(level5& s) {
+// One turn after the key wait; returns the ending the turn reached.
+std::optional<ending> play_turn(level5& s) {
     move_poll(s.m, s.p, bounds{1, rows - 1, 1, cols - 1});
     pick_up(s);
-    if (s.state == monster_state::chasing && monster_step(s)) {
-        s.state = monster_state::caught;
-        return true;
-    }
+    if (s.state == monster_state::chasing && monster_step(s)) return ending::caught;
     // Waking comes after the step: the first step is in the next turn.
     if (s.p.row >= corridor_top && s.p.col == corridor_col) s.state = monster_state::chasing;
-    return s.m.at(s.p) == door_code;
+    if (s.m.at(s.p) == door_code) return ending::escaped;
+    return std::nullopt;
 }
 
+// Turns until one reaches an ending.
+ending play(level5& s) {
+    for (;;) {
+        cls();
+        status(s);
+        draw_dark_grid(s);
+        pause();
+        if (std::optional<ending> e = play_turn(s)) return *e;
+    }
+}
+
+// The escape has its own layout: the chapter's closing lines in yellow
+// right under the story, and the prompt with no line break.
 void won_ending(handle h) {
     cls();
     print(won_story, h);
-    color(h, 14);
+    color(14);
     put_line(chapter_done);
     put("\n");
     colorclear(h);
@@ -151,32 +166,24 @@ void won_ending(handle h) {
     first_clear(h, 5);
 }
 
-}  // namespace
-
-void case5(handle h) {
-    cls();
-    if (intro_due(5)) {
-        print(intro, h);
-        put("\n");
-        put_line(continue_prompt);
-        pause();
-    }
-    cls();
-    level5 s;
-    do {
-        cls();
-        status(h, s);
-        draw_dark_grid(h, s);
-        pause();
-    } while (!play_turn(s));
-    if (s.state == monster_state::caught) {
-        ending_screen(h, caught_story, home_prompt);
+void show_ending(handle h, const level5& s, ending e) {
+    if (e == ending::caught) {
+        story_screen(h, caught_story, home_prompt);
         return;
     }
     // Reaching the door with the monster on the heels earns "极限拉扯I";
     // set before the first-clear update so that a first clear saves it.
     if (s.state == monster_state::chasing) ac[1] = 1;
     won_ending(h);
+}
+
+}  // namespace
+
+void case5(handle h) {
+    level_start(h, 5, intro, after_intro::empty_line_and_prompt);
+    cls();
+    level5 s;
+    show_ending(h, s, play(s));
 }
 
 }  // namespace mzq

@@ -49,12 +49,16 @@ constexpr level_entry levels[] = {
 };
 constexpr int level_count = sizeof levels / sizeof levels[0];
 
-// The difficulty as the briefing names it, in its colour.
+// The difficulty as the briefing names it, in its colour; in the order of a
+// level's ratings.
 struct mode_look {
+    difficulty_level mode;
     const char* name;
     int attr;
 };
-constexpr mode_look modes[3] = {{"简单模式", 10}, {"普通模式", 14}, {"困难模式", 12}};
+constexpr mode_look modes[] = {{difficulty_level::easy, "简单模式", 10},
+                               {difficulty_level::normal, "普通模式", 14},
+                               {difficulty_level::hard, "困难模式", 12}};
 
 // Level n (from 1) opens once the levels before it are cleared.
 bool is_open(int n, int progress) {
@@ -63,34 +67,34 @@ bool is_open(int n, int progress) {
 
 // One list line: cleared in bright green, in progress in bright red, locked
 // in grey with or without its name.
-void list_line(handle h, int n, int progress) {
+void list_line(int n, int progress) {
     const level_entry& level = levels[n - 1];
     std::string title = level.title;
     if (progress >= n) {
-        color(h, 10);
+        color(10);
         put_line(title + "(已通关)");
     } else if (progress == n - 1) {
-        color(h, 12);
+        color(12);
         put_line(title + "(冒险中)");
     } else {
-        color(h, 8);
+        color(8);
         put_line(c[show_all_levels] == 0 ? std::string(level.locked) : title + "(未解锁)");
     }
 }
 
-void draw_list(handle h) {
+void draw_list() {
     cls();
-    color(h, 8);
+    color(8);
     put_line("开始冒险吧!");
-    color(h, 7);
-    for (int n = 1; n <= level_count; ++n) list_line(h, n, cs[1]);
-    color(h, 8);
+    color(7);
+    for (int n = 1; n <= level_count; ++n) list_line(n, cs[1]);
+    color(8);
     put(c[show_all_levels] == 0 ? "第六关:暂未制作,敬请期待!" : "第六关:大逃亡(敬请期待)");
     put("\n\n");
-    color(h, 9);
+    color(9);
     put("如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!");
     put("\n\n");
-    color(h, 7);
+    color(7);
 }
 
 // The briefing of level n: title, difficulty and rating, three seconds'
@@ -99,20 +103,19 @@ void briefing(handle h, int n) {
     const level_entry& level = levels[n - 1];
     cls();
     logo(h);
-    color(h, 7);
+    color(7);
     put_line(level.title);
-    color(h, 8);
+    color(8);
     put("当前难度:");
-    // The control console only ever sets 1, 2 or 3.
-    int d = c[difficulty];
-    if (d >= 1 && d <= 3) {
-        color(h, modes[d - 1].attr);
-        put_line(modes[d - 1].name);
-        color(h, 13);
-        put_line(level.rating[d - 1]);
+    for (int m = 0; m < 3; ++m) {
+        if (modes[m].mode != current_difficulty()) continue;
+        color(modes[m].attr);
+        put_line(modes[m].name);
+        color(13);
+        put_line(level.rating[m]);
     }
     if (n <= 4) {
-        color(h, 3);
+        color(3);
         put_line("游戏将在3秒后开始");
     }
     wait(3);
@@ -125,7 +128,7 @@ void briefing(handle h, int n) {
 // a level that is not open yet falls through to the next test.
 void ch_case1(handle h) {
     for (;;) {
-        draw_list(h);
+        draw_list();
         pause();
         for (int n = 1; n <= level_count; ++n) {
             if (key_down(levels[n - 1].key) && is_open(n, cs[1])) {

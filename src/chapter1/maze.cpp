@@ -8,6 +8,14 @@ namespace mzq {
 
 const char* const continue_prompt = "按任意键继续游戏";
 
+namespace {
+// A level's intro shows on every attempt until its first clear, unless
+// stories are hidden.
+bool intro_due(int level) {
+    return cs[1] == level - 1 && c[hide_story] == 0;
+}
+}  // namespace
+
 maze maze::copy_of(int offset, int rows, int cols) {
     maze m;
     m.rows = rows;
@@ -22,25 +30,25 @@ cell_look look_up(const cell_table& table, std::int32_t code) {
     return it->second;
 }
 
-void status_line(handle h, const std::string& text, int attr) {
-    color(h, attr);
+void status_line(const std::string& text, int attr) {
+    color(attr);
     put(text);
     put("\n\n");
 }
 
-void draw_cells(handle h, int rows, int cols, const std::function<cell_look(int, int)>& look) {
+void draw_cells(int rows, int cols, const std::function<cell_look(int, int)>& look) {
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             cell_look l = look(row, col);
-            if (l.color != 0) color(h, l.color);
+            if (l.color != 0) color(l.color);
             put(l.glyph);
         }
         put("\n");
     }
 }
 
-void draw_grid(handle h, const maze& m, pos player, const cell_table& table) {
-    draw_cells(h, m.rows, m.cols, [&](int row, int col) {
+void draw_grid(const maze& m, pos player, const cell_table& table) {
+    draw_cells(m.rows, m.cols, [&](int row, int col) {
         if (player == pos{row, col}) return player_look;
         return look_up(table, m.at(row, col));
     });
@@ -81,19 +89,16 @@ void move_poll(const maze& m, pos& p, const bounds& b) {
     for (int key : {'D', 'A', 'S', 'W'}) try_move(m, p, key, b);
 }
 
-bool intro_due(int level) {
-    return cs[1] == level - 1 && c[hide_story] == 0;
-}
-
-void story_interlude(handle h, const std::string& story) {
+void level_start(handle h, int level, const std::string& story, after_intro after) {
     cls();
+    if (!intro_due(level)) return;
     print(story, h);
-    put("\n");
-    put_line(continue_prompt);
+    if (after == after_intro::empty_line_and_prompt) put("\n");
+    if (after != after_intro::key_wait) put_line(continue_prompt);
     pause();
 }
 
-void ending_screen(handle h, const std::string& story, const std::string& prompt) {
+void story_screen(handle h, const std::string& story, const std::string& prompt) {
     cls();
     print(story, h);
     put("\n");

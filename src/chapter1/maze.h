@@ -1,7 +1,7 @@
 // The maze level frame that the five levels share: the working copy of a
-// map, the cell table and grid drawing, the movement poll, the story intro
-// and interlude, the ending screen and the first-clear update. Each level
-// keeps its own departures in its own file.
+// map, the cell table and grid drawing, the movement poll, the story intro,
+// the story screens of interludes and endings, and the first-clear update.
+// Each level keeps its own departures in its own file.
 #pragma once
 
 #include <cstdint>
@@ -52,14 +52,14 @@ constexpr cell_look player_look{"我", 7};
 
 // The status line, in bright magenta unless the level says otherwise (level
 // 2's wrongly coloured last rule), then an empty line.
-void status_line(handle h, const std::string& text, int attr = 13);
+void status_line(const std::string& text, int attr = 13);
 
 // Draws rows x cols cells, each as look(row, col) says, a line break after
 // each row. The levels whose cells depend on more than the map (spikes,
 // darkness) pass their own look.
-void draw_cells(handle h, int rows, int cols, const std::function<cell_look(int, int)>& look);
+void draw_cells(int rows, int cols, const std::function<cell_look(int, int)>& look);
 // The frame's grid: the player in white over the cell, other cells from the table.
-void draw_grid(handle h, const maze& m, pos player, const cell_table& table);
+void draw_grid(const maze& m, pos player, const cell_table& table);
 
 // Bounds for the movement poll, inclusive.
 struct bounds {
@@ -74,14 +74,19 @@ bool try_move(const maze& m, pos& p, int key, const bounds& b);
 // The movement poll: D, A, S, W in that order, each from where the last left.
 void move_poll(const maze& m, pos& p, const bounds& b);
 
-// Story intro: typed while the level is not cleared yet and stories are on.
-// Returns whether it was shown; the caller writes what follows it.
-bool intro_due(int level);
+// What follows a level's intro story: the continue prompt under an empty
+// line, the prompt right under the story (level 1, whose story ends in a
+// space and so leaves the empty line itself), or the key wait alone (level 3).
+enum class after_intro { empty_line_and_prompt, prompt, key_wait };
 
-// A story interlude: cls, the story, an empty line, the continue prompt, pause.
-void story_interlude(handle h, const std::string& story);
-// An ending screen: cls, the story, an empty line, the prompt, a line break, pause.
-void ending_screen(handle h, const std::string& story, const std::string& prompt);
+// The start of a level: cls, then, while the level is not cleared yet and
+// stories are on, its intro story typed, what follows it, and the key wait.
+void level_start(handle h, int level, const std::string& story, after_intro after);
+
+// A story screen, for an interlude during play (with the continue prompt) or
+// a level's ending: cls, the story, an empty line, the prompt, a line break,
+// the key wait.
+void story_screen(handle h, const std::string& story, const std::string& prompt);
 // An ending with no prompt and no wait (the quick wins of levels 1 and 2):
 // cls and the story; the main menu replaces it as soon as the level returns.
 void ending_story(handle h, const std::string& story);

@@ -13,7 +13,7 @@ namespace {
 
 // A bright red error line, the one-second wait, back to white.
 void report_error(handle h, const char* text) {
-    color(h, 12);
+    color(12);
     put_line(text);
     wait(1);
     colorclear(h);
@@ -28,15 +28,15 @@ char code_at(const std::string& code, std::size_t i) {
 }  // namespace
 
 int read(handle h) {
-    color(h, 8);
+    color(8);
     put_line("离线登录");
-    color(h, 10);
+    color(10);
     put_line("请输入读档码(./file/userdata.txt)");
     colorclear(h);
 
     // Coins, then achievements, then progress: an achievement error is
     // reported before a progress error.
-    const std::string code = h.read_word();
+    const std::string code = read_word();
     coin = in_coin(code);
     char_change(code_at(code, 2), ac, h);
     auto progress = progress_of(code_at(code, 1));
@@ -46,13 +46,13 @@ int read(handle h) {
     }
     cs[1] = *progress;
 
-    color(h, 10);
+    color(10);
     put_line("是否允许该程序访问您的网络?(0/1)");
     colorclear(h);
     // Text that is no number counts as 0; whatever else is on the answer's
     // line is dropped, so that it does not reach a later read.
-    long long answer = h.read_int().value_or(0);
-    h.drop_line();
+    long long answer = read_int().value_or(0);
+    drop_line();
     if (answer == 1) {
         content = fetch_news(h);
     } else if (answer != 0) {

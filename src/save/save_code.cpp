@@ -35,7 +35,7 @@ bool output(std::string code) {
 }
 
 void report_save_failure(handle h, const std::string& code) {
-    color(h, 12);
+    color(12);
     put("存档文件./file/userdata.txt无法写入,请记下读档码:");
     put_line(code);
     colorclear(h);
@@ -65,7 +65,7 @@ void char_change(char ch, std::int32_t ac_flags[2], handle h) {
         ac_flags[1] = static_cast<std::int32_t>((k >> 1) & 1);
         return;
     }
-    color(h, 12);
+    color(12);
     put_line("读入数据错误,代码0x02");
     wait(1);
     colorclear(h);

@@ -28,12 +28,12 @@ constexpr achievement achievements[] = {
 }  // namespace
 
 void atimet(handle h) {
-    color(h, 9);
+    color(9);
     put_line("成就列表(2)");
     for (int i = 0; i < 2; ++i) {
         const achievement& a = achievements[i];
         bool earned = ac[i] == 1;
-        color(h, earned ? 10 : 8);
+        color(earned ? 10 : 8);
         put_line(a.name);
         colorclear(h);
         put_line(earned ? a.earned : a.locked);

@@ -2,7 +2,9 @@
 // page 2 the story display and the names of locked levels. Settings live in
 // c and last for the run only. Each page is its lines and an ordered table of
 // keys; after each key press the first listed key that is down decides.
+#include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "screens/screens.h"
 #include "shell/state.h"
@@ -20,52 +22,65 @@ struct key_action {
 };
 
 struct settings_page {
-    void (*draw)(handle h);
+    void (*draw)();
     const key_action* keys;
     const key_action* keys_end;
     bool box_for_other_keys;  // page 1 answers any other key with qd's box
 };
 
-// One difficulty option; the one in force says so in its own colour.
-void option_line(handle h, int attr, const char* text, int level) {
-    color(h, attr);
-    put(text);
-    if (c[difficulty] == level) put("(已选择)");
-    put("\n");
-}
+// Page 1's difficulty options; the nightmare mode is not developed and is
+// never selected.
+struct option {
+    int attr;
+    const char* text;
+    std::optional<difficulty_level> mode;
+};
+const option options[] = {{10, "1.简单模式", difficulty_level::easy},
+                          {14, "2.普通模式", difficulty_level::normal},
+                          {12, "3.困难模式", difficulty_level::hard},
+                          {5, "4.噩梦模式(未开发)", std::nullopt}};
 
-void draw_page1(handle h) {
-    color(h, 8);
+void draw_page1() {
+    color(8);
     put_line("控制台(第1页)");
-    option_line(h, 10, "1.简单模式", 1);
-    option_line(h, 14, "2.普通模式", 2);
-    option_line(h, 12, "3.困难模式", 3);
-    option_line(h, 5, "4.噩梦模式(未开发)", 4);
-    color(h, 8);
+    // The option in force says so in its own colour.
+    for (const option& o : options) {
+        color(o.attr);
+        put(o.text);
+        if (o.mode == current_difficulty()) put("(已选择)");
+        put("\n");
+    }
+    color(8);
     put_line("按下对应数字调整难度\n");
-    color(h, 9);
+    color(9);
     put_line("D->下一页\n单击B返回首页");
 }
 
-void draw_page2(handle h) {
-    color(h, 8);
+void draw_page2() {
+    color(8);
     put_line("控制台(第2页)");
-    color(h, 10);
+    color(10);
     put_line("游戏剧情设置:剧情显示调节(0/1)");
-    color(h, 12);
+    color(12);
     put_line(c[hide_story] == 0 ? "目前状态:显示剧情" : "目前状态:不显示剧情");
-    color(h, 10);
+    color(10);
     put_line("游戏设置:关卡名显示调节(y/n)");
-    color(h, 12);
+    color(12);
     put_line(c[show_all_levels] == 0 ? "目前状态:只显示已通过的关卡" : "目前状态:显示所有关卡");
     put("\n");
-    color(h, 9);
+    color(9);
     put_line("A<-上一页\n单击B返回首页");
 }
 
+constexpr std::int32_t word_of(difficulty_level d) {
+    return static_cast<std::int32_t>(d);
+}
+
 constexpr key_action page1_keys[] = {
-    {'1', key_action::set, difficulty, 1}, {'2', key_action::set, difficulty, 2},
-    {'3', key_action::set, difficulty, 3}, {'D', key_action::turn, 2, 0},
+    {'1', key_action::set, difficulty, word_of(difficulty_level::easy)},
+    {'2', key_action::set, difficulty, word_of(difficulty_level::normal)},
+    {'3', key_action::set, difficulty, word_of(difficulty_level::hard)},
+    {'D', key_action::turn, 2, 0},
     {'B', key_action::leave, 0, 0},
 };
 
@@ -98,7 +113,7 @@ void ctrl(handle h, handle window) {
     for (;;) {
         const settings_page& p = pages[page - 1];
         cls();
-        p.draw(h);
+        p.draw();
         colorclear(h);
         pause();
         const key_action* k = first_down(p);

@@ -104,13 +104,13 @@ void notice(handle h) {
     std::string text = text_of(file);
     std::string_view view = text;
     std::size_t header = header_size(view);
-    color(h, 9);
+    color(9);
     put(gbk_to_utf8(view.substr(0, header)));
     put("\n");
     colorclear(h);
     show_body(h, view.substr(header));
     if (file.status == small_file::too_large) {
-        color(h, 12);
+        color(12);
         put_line("公告文件./strings/notice1.mzq超过64KB,无法显示");
         colorclear(h);
     }

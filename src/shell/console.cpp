@@ -1,6 +1,7 @@
 // The console toolkit over the active back end; see console.h.
 #include "shell/console.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "text/text.h"
@@ -11,14 +12,23 @@ backend* active = nullptr;
 bool instant_mode = false;
 
 constexpr long typing_ms_per_byte = 30;
+
+backend& console() {
+    return *active;
+}
 }  // namespace
 
 void set_backend(backend* b) {
     active = b;
 }
-backend& console() {
-    return *active;
+bool is_active(const backend& b) {
+    return &b == active;
 }
+
+handle::handle([[maybe_unused]] const backend& b) noexcept {
+    assert(is_active(b) && "a handle passed in names the active console");
+}
+
 void set_instant(bool on) {
     instant_mode = on;
 }
@@ -26,8 +36,8 @@ bool instant() {
     return instant_mode;
 }
 
-void color(handle h, int attr) {
-    h.set_color(attr);
+void color(int attr) {
+    console().set_color(attr);
 }
 bool key_down(int vk) {
     return console().key_down(vk);
@@ -39,9 +49,24 @@ void put_line(std::string_view text) {
     console().write(text);
     console().write("\n");
 }
+void flush() {
+    console().flush();
+}
+std::string read_word() {
+    return console().read_word();
+}
+std::optional<long long> read_int() {
+    return console().read_int();
+}
+void drop_line() {
+    console().drop_line();
+}
+void enter_game_screen() {
+    console().enter_game_screen();
+}
 
-void colorclear(handle h) {
-    color(h, 7);
+void colorclear(handle) {
+    color(7);
 }
 void pause() {
     console().pause();
@@ -57,40 +82,41 @@ void cls() {
     console().clear();
 }
 
-void qd(handle window) {
-    window.message_box("该功能暂未实现,敬请期待!", "敬请期待");
+void qd(handle) {
+    console().message_box("该功能暂未实现,敬请期待!", "敬请期待");
 }
 
-void logo(handle h) {
+void logo(handle) {
     static constexpr struct {
         const char* glyph;
         int attr;
     } title[] = {{"新", 14}, {"·", 7}, {"谜", 4}, {"阵", 6}, {"奇", 2}, {"趣", 1}, {"录", 5}};
     for (const auto& g : title) {
-        color(h, g.attr);
-        h.write(g.glyph);
+        color(g.attr);
+        put(g.glyph);
     }
-    h.write("\n");
-    color(h, 7);
+    put("\n");
+    color(7);
 }
 
 // Types the text glyph by glyph, 30 ms per GBK byte, against absolute
 // deadlines so that slow writes do not stretch the story.
-void print(std::string text, handle h) {
-    color(h, 13);
-    long long deadline = h.now_ms();
+void print(std::string text, handle) {
+    backend& con = console();
+    color(13);
+    long long deadline = con.now_ms();
     std::string_view rest = text;
     while (!rest.empty()) {
         char32_t cp;
         std::size_t n = utf8_decode(rest, cp);
-        h.write(cp == U' ' ? std::string_view("\n") : rest.substr(0, n));
-        h.flush();
+        con.write(cp == U' ' ? std::string_view("\n") : rest.substr(0, n));
+        con.flush();
         rest.remove_prefix(n);
         deadline += typing_ms_per_byte * gbk_bytes(cp);
-        if (!instant_mode) h.sleep_until(deadline);
+        if (!instant_mode) con.sleep_until(deadline);
     }
-    color(h, 7);
-    h.write("\n");
+    color(7);
+    con.write("\n");
 }
 
 bool Ctrl_E() {

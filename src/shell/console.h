@@ -1,9 +1,11 @@
 // The console as the screens see it: the platform operations (colour, key
-// state, message box, sleep) and the game's small toolkit of nine functions
-// (colorclear, pause, wait, cls, qd, logo, print, Ctrl_E, exit). Everything
-// goes through the active back end, which main() (or a test) installs.
+// state, text, line input, message box, sleep) and the game's small toolkit
+// of nine functions (colorclear, pause, wait, cls, qd, logo, print, Ctrl_E,
+// exit). Every call goes to the active back end, which main() (or a test)
+// installs with set_backend().
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,22 +13,39 @@
 
 namespace mzq {
 
-// The output handle every screen takes: the active console. The control
-// console's window handle (the owner of qd's box) is the same console.
-using handle = backend&;
-
 void set_backend(backend* b);
-backend& console();
+// Whether b is the console that set_backend() installed.
+bool is_active(const backend& b);
+
+// The output handle that the screens and a few toolkit functions take, as
+// the game documents them (case1(handle), print(text, handle) ...). It names
+// the active console and carries nothing: every call goes to the active
+// console whatever handle a caller holds. The control console's window
+// handle, the owner of qd's box, is the same console. A handle is made where
+// a console is passed in (main(), a test); debug builds check that it is the
+// active one.
+class handle {
+  public:
+    handle(const backend& b) noexcept;  // implicit: a console stands for its handle
+};
 
 // --instant: every wait and typewriter delay is skipped, the output unchanged.
 void set_instant(bool on);
 bool instant();
 
 // Platform operations.
-void color(handle h, int attr);        // later text takes this colour (1-15)
+void color(int attr);                  // later text takes this colour (1-15)
 bool key_down(int vk);                 // is the key down at this poll?
 void put(std::string_view text);       // standard output text, UTF-8
 void put_line(std::string_view text);  // text, then a line break
+void flush();                          // shows what was written so far
+// Line input with echo (see backend): a word, a number (nullopt when the
+// text is none), and dropping the rest of the line.
+std::string read_word();
+std::optional<long long> read_int();
+void drop_line();
+// The start-up dialogue has succeeded: the game's own screen begins.
+void enter_game_screen();
 
 // The toolkit.
 void colorclear(handle h);  // back to white (7)

@@ -101,9 +101,13 @@ const std::string CN1 = "0abcpf";
 const std::string ac_SET = "0123456789ABCDEF";
 std::string content;
 
+difficulty_level current_difficulty() {
+    return static_cast<difficulty_level>(c[difficulty]);
+}
+
 void reset_state() {
     std::fill(std::begin(c), std::end(c), 0);
-    c[difficulty] = 2;
+    c[difficulty] = static_cast<std::int32_t>(difficulty_level::normal);
     c[hide_story] = 0;
     c[show_all_levels] = 0;
     place(initial_map1, map1);

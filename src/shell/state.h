@@ -11,9 +11,15 @@ namespace mzq {
 extern std::int32_t c[960];
 
 // Words of c. The settings are written only by the control console.
-constexpr int difficulty = 1;       // 1 easy, 2 normal, 3 hard (initially 2)
+constexpr int difficulty = 1;       // a difficulty_level (initially normal)
 constexpr int hide_story = 2;       // 0 story texts shown, 1 hidden
 constexpr int show_all_levels = 3;  // 0 locked levels listed without names, 1 with
+
+// The values of c[difficulty].
+enum class difficulty_level : std::int32_t { easy = 1, normal = 2, hard = 3 };
+// The difficulty in force, c[difficulty] by name. The levels and the level
+// briefings read it each time a rule depends on it.
+difficulty_level current_difficulty();
 
 // Map offsets in c. Nobody writes the maps; levels play on working copies.
 constexpr int map1 = 16;   // 10 x 10

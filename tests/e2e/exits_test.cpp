@@ -21,11 +21,11 @@ namespace {
 
 using std::chrono::steady_clock;
 
-class exits : public ::testing::TestWithParam<terminal_kind> {};
+class Exits : public ::testing::TestWithParam<terminal_kind> {};
 
 // A bad progress character is error 0x01: status 1, the message stays on
 // the main screen, the terminal is restored.
-TEST_P(exits, error_0x01_ends_with_1_on_the_main_screen) {
+TEST_P(Exits, Error0x01EndsWith1OnTheMainScreen) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
     ASSERT_TRUE(s.type_line("Kz0n\r"));
@@ -38,7 +38,7 @@ TEST_P(exits, error_0x01_ends_with_1_on_the_main_screen) {
 }
 
 // A network answer other than 0 or 1 is error 0x11: status 255 (-1).
-TEST_P(exits, error_0x11_ends_with_255_on_the_main_screen) {
+TEST_P(Exits, Error0x11EndsWith255OnTheMainScreen) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
     ASSERT_TRUE(s.type_line("K00n 2\r"));
@@ -51,7 +51,7 @@ TEST_P(exits, error_0x11_ends_with_255_on_the_main_screen) {
 
 // Ctrl+C while the start-up dialogue reads the save code ends the game by
 // SIGINT, with the terminal as it was.
-TEST_P(exits, ctrl_c_at_the_login_prompt) {
+TEST_P(Exits, CtrlCAtTheLoginPrompt) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
     ASSERT_TRUE(s.type_line("K0"));
@@ -63,7 +63,7 @@ TEST_P(exits, ctrl_c_at_the_login_prompt) {
 
 // Ctrl+C while level 1's intro is being typed (real delays) ends the game
 // at once with SIGINT, without waiting for the story to finish.
-TEST_P(exits, ctrl_c_during_a_story_ends_at_once) {
+TEST_P(Exits, CtrlCDuringAStoryEndsAtOnce) {
     pty_session s(session(GetParam(), {}));
     ASSERT_TRUE(log_in(s, "K00n 0\r"));
     ASSERT_TRUE(start_level(s, '4'));
@@ -84,7 +84,7 @@ TEST_P(exits, ctrl_c_during_a_story_ends_at_once) {
 
 // SIGTERM, or SIGHUP sent while the terminal is still there, ends the game
 // by that signal with the terminal restored.
-TEST_P(exits, termination_signals_restore_the_terminal) {
+TEST_P(Exits, TerminationSignalsRestoreTheTerminal) {
     for (int sig : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         pty_session s(session(GetParam()));
@@ -100,7 +100,7 @@ TEST_P(exits, termination_signals_restore_the_terminal) {
 // game shows its menu, ends it by that signal with the terminal as it was
 // found: the signals from outside (SIGUSR1 and the like, the real-time ones)
 // and those of a program's own faults.
-TEST_P(exits, every_fatal_signal_restores_the_terminal) {
+TEST_P(Exits, EveryFatalSignalRestoresTheTerminal) {
     std::vector<int> signals = {SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
                                 SIGPROF, SIGXCPU, SIGIO,   SIGSYS,  SIGTRAP,  SIGILL,
                                 SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGRTMIN, SIGRTMAX};
@@ -120,7 +120,7 @@ TEST_P(exits, every_fatal_signal_restores_the_terminal) {
 
 // A game started with its standard input closed ("mzq <&-") reads the end of
 // input at the login prompt and ends with status 0.
-TEST_P(exits, closed_input_ends_with_0) {
+TEST_P(Exits, ClosedInputEndsWith0) {
     spawn_options opt = session(GetParam());
     opt.close_stdin = true;
     pty_session s(opt);
@@ -142,7 +142,7 @@ TEST_P(exits, closed_input_ends_with_0) {
 
 // A hung-up terminal (the master closed) ends the game instead of leaving it
 // spinning on failed reads.
-TEST_P(exits, hangup_ends_the_game) {
+TEST_P(Exits, HangupEndsTheGame) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     s.close_master();
@@ -150,7 +150,7 @@ TEST_P(exits, hangup_ends_the_game) {
     EXPECT_TRUE(ended_by_hangup(s, st));
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, exits,
+INSTANTIATE_TEST_SUITE_P(Terminals, Exits,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());
 
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(terminals, exits,
 // The terminal's owner (here a forked copy of this test that plays the
 // terminal) is killed while the game shows its menu: the game, handed to
 // this process as a subreaper, must end by itself.
-TEST(exits_orphaned, killed_terminal_owner_ends_the_game) {
+TEST(ExitsOrphaned, KilledTerminalOwnerEndsTheGame) {
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     struct owner_report {
         pid_t game = -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pty_harness.h"
+#include "support/routes.h"
 
 namespace mzq::e2e {
 
@@ -83,7 +84,7 @@ inline ::testing::AssertionResult reach_the_stone_on_easy(pty_session& s,
     if (auto r = s.wait_for("按任意键继续游戏"); !r) return r;
     s.tap('x');
     if (auto r = s.wait_for("石"); !r) return r;
-    s.keys("sddssdsddssaaaas");  // around the bad sweet to (10, 2)
+    s.keys(routes::level3::sweet_to_beside_stone);
     auto at_10_2 = [&] { return player_cell(s) == cell{10, 2}; };
     if (auto r = s.wait_until(at_10_2, "the player at (10, 2)"); !r) return r;
     s.taps_at_once(last_step);  // onto the stone (10, 1)

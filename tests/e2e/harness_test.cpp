@@ -33,7 +33,7 @@ std::string file_text(const pty_session& s, const char* name) {
 // A kitty terminal answers "CSI ? u" before libvterm's DA1, with the flags of
 // the screen in use: pushed 11 on the main screen, 0 on the alternate one;
 // a query split across two writes is answered too.
-TEST(harness, kitty_terminal_answers_flags_before_da1_per_screen) {
+TEST(Harness, KittyTerminalAnswersFlagsBeforeDa1PerScreen) {
     pty_session s(script(terminal_kind::kitty,
                          "printf '\\033[?'; sleep 0.2; printf 'u\\033[c'; head -c 12 > r1;"
                          "printf '\\033[>11u\\033[?u\\033[c'; head -c 13 > r2;"
@@ -48,7 +48,7 @@ TEST(harness, kitty_terminal_answers_flags_before_da1_per_screen) {
 }
 
 // A plain terminal answers only DA1 and ignores flag pushes.
-TEST(harness, plain_terminal_answers_only_da1) {
+TEST(Harness, PlainTerminalAnswersOnlyDa1) {
     pty_session s(script(terminal_kind::plain,
                          "printf '\\033[>11u\\033[?u\\033[c'; head -c 7 > r1; printf done"));
     ASSERT_TRUE(s.wait_for("done"));
@@ -60,7 +60,7 @@ TEST(harness, plain_terminal_answers_only_da1) {
 // Under flags 11 keys are press/release events, Ctrl has events of its own
 // and Shift is a modifier; once the flags are popped the same keys are
 // legacy bytes.
-TEST(harness, keys_follow_the_flags_in_force) {
+TEST(Harness, KeysFollowTheFlagsInForce) {
     const std::string kitty_keys =
         "\x1b[100u\x1b[115u\x1b[100;1:3u\x1b[115;1:3u"
         "\x1b[57442;5u\x1b[101;5u\x1b[101;5:3u\x1b[57442;1:3u"
@@ -84,7 +84,7 @@ TEST(harness, keys_follow_the_flags_in_force) {
 
 // type_line waits until the program shows the cursor for the typing, then
 // types: nothing arrives while the cursor is hidden.
-TEST(harness, type_line_waits_for_the_cursor) {
+TEST(Harness, TypeLineWaitsForTheCursor) {
     pty_session s(script(terminal_kind::plain,
                          "printf '\\033[?25lhidden'; timeout 0.3 cat > early;"
                          "printf '\\033[?25h'; head -c 4 > line; printf done"));
@@ -97,7 +97,7 @@ TEST(harness, type_line_waits_for_the_cursor) {
 
 // The restore check fails for a game killed before it could restore
 // anything: raw mode, alternate screen, hidden cursor and pushed flags.
-TEST(harness, restore_check_sees_a_game_killed_outright) {
+TEST(Harness, RestoreCheckSeesAGameKilledOutright) {
     pty_session s(session(terminal_kind::kitty));
     ASSERT_TRUE(log_in(s));
     s.kill(SIGKILL);

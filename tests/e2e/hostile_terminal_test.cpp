@@ -9,12 +9,12 @@
 namespace mzq::e2e {
 namespace {
 
-class hostile_terminal : public ::testing::TestWithParam<terminal_kind> {};
+class HostileTerminal : public ::testing::TestWithParam<terminal_kind> {};
 
 // A window title (OSC) whose "0" would save the game, and an X10 mouse report
 // whose bytes read "0", reach the menu: nothing is saved, and the key after
 // them opens the achievements.
-TEST_P(hostile_terminal, strings_on_the_menu_are_no_keys) {
+TEST_P(HostileTerminal, StringsOnTheMenuAreNoKeys) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     s.send("\x1b]0;0\x07\x1b]2;0 9\x1b\\\x1bP0\x1b\\\x1b[M0 0");
@@ -27,7 +27,7 @@ TEST_P(hostile_terminal, strings_on_the_menu_are_no_keys) {
 // A window that reports 65535 x 65535 is modelled as 500 x 500: the game goes
 // on in little memory, and once the window is back to its size the menu is
 // drawn whole again and keys work.
-TEST_P(hostile_terminal, huge_window_is_drawn_as_500_by_500) {
+TEST_P(HostileTerminal, HugeWindowIsDrawnAs500By500) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     for (int size : {5000, 65535}) {
@@ -47,7 +47,7 @@ TEST_P(hostile_terminal, huge_window_is_drawn_as_500_by_500) {
     EXPECT_TRUE(s.wait_for("成就列表(2)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, hostile_terminal,
+INSTANTIATE_TEST_SUITE_P(Terminals, HostileTerminal,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());
 

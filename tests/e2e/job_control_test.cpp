@@ -12,7 +12,7 @@
 namespace mzq::e2e {
 namespace {
 
-class job_control : public ::testing::TestWithParam<terminal_kind> {};
+class JobControl : public ::testing::TestWithParam<terminal_kind> {};
 
 // Stops with the terminal restored, continues with everything redone.
 ::testing::AssertionResult stop_and_continue(pty_session& s, std::string_view screen_text) {
@@ -34,7 +34,7 @@ class job_control : public ::testing::TestWithParam<terminal_kind> {};
 
 // At the main menu: stopped, continued, and a key without Enter opens the
 // achievements; in kitty mode the flags are pushed again, once.
-TEST_P(job_control, stop_and_continue_at_the_menu) {
+TEST_P(JobControl, StopAndContinueAtTheMenu) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     int flags = s.kitty_flags();
@@ -50,7 +50,7 @@ TEST_P(job_control, stop_and_continue_at_the_menu) {
 
 // In a level, twice in a row: the maze is drawn again each time with the
 // player where it was, and the next move works.
-TEST_P(job_control, stop_and_continue_in_a_level) {
+TEST_P(JobControl, StopAndContinueInALevel) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));  // level 1 cleared: no intro
     ASSERT_TRUE(start_level(s, '4'));
@@ -74,7 +74,7 @@ TEST_P(job_control, stop_and_continue_in_a_level) {
 
 // At the login prompt, in the terminal's own line mode: stopped and
 // continued, the prompt still takes the code.
-TEST_P(job_control, stop_and_continue_at_the_login_prompt) {
+TEST_P(JobControl, StopAndContinueAtTheLoginPrompt) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
     s.kill(SIGTSTP);
@@ -84,7 +84,7 @@ TEST_P(job_control, stop_and_continue_at_the_login_prompt) {
     ASSERT_TRUE(log_in(s));
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, job_control,
+INSTANTIATE_TEST_SUITE_P(Terminals, JobControl,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());
 

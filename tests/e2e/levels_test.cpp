@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game_steps.h"
+#include "support/routes.h"
 
 namespace mzq::e2e {
 namespace {
@@ -18,12 +19,12 @@ std::string saved_code(const pty_session& s) {
     return ss.str();
 }
 
-class levels : public ::testing::TestWithParam<terminal_kind> {};
+class Levels : public ::testing::TestWithParam<terminal_kind> {};
 
 // Level 1 on normal: the first door visit drops the player at (7, 5), the
 // walk straight back wins with the kick story, the first clear is saved and
 // the list then shows level 2 in progress.
-TEST_P(levels, level1_normal_won_unlocks_level2) {
+TEST_P(Levels, Level1NormalWonUnlocksLevel2) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "K00n 0\r"));
     ASSERT_TRUE(start_level(s, '4'));
@@ -31,10 +32,10 @@ TEST_P(levels, level1_normal_won_unlocks_level2) {
     s.tap('x');
     ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
     EXPECT_EQ(player_cell(s), (cell{1, 1})) << s.dump();
-    s.keys("sssdddddsddssaaasaaaa");  // along the corridors to the door (8, 1)
+    s.keys(routes::level1::to_door);
     ASSERT_TRUE(s.wait_for("你没有钥匙打不开门,钥匙就在地图的某个角落,加油!"));
     EXPECT_EQ(player_cell(s), (cell{7, 5})) << s.dump();
-    s.keys("saaaa");
+    s.keys(routes::level1::straight_back);
     ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
     EXPECT_NE(s.printed().find("哐当一声,可怜的门被你踹飞了出去"), std::string::npos);
     EXPECT_EQ(saved_code(s), "Ka0n");
@@ -44,7 +45,7 @@ TEST_P(levels, level1_normal_won_unlocks_level2) {
 }
 
 // The arrow keys move like W, A, S and D, walls included.
-TEST_P(levels, arrow_keys_move_like_wasd) {
+TEST_P(Levels, ArrowKeysMoveLikeWasd) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));  // level 1 cleared: no intro
     ASSERT_TRUE(start_level(s, '4'));
@@ -60,7 +61,7 @@ TEST_P(levels, arrow_keys_move_like_wasd) {
 
 // Level 3 on easy: the sweet brings the stone, and the door code is typed as
 // a line with echo; the right code clears the level and saves progress 3.
-TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
+TEST_P(Levels, Level3EasyDoorCodeTypedAsALine) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(reach_the_stone_on_easy(s, "a"));
     ASSERT_TRUE(s.type_line("137\r"));
@@ -77,7 +78,7 @@ TEST_P(levels, level3_easy_door_code_typed_as_a_line) {
 // "138" and Enter typed with the last step are gone. Empty lines pasted after
 // the prompt are white space before the number, and the code after them is
 // read: the level is cleared and progress 3 saved.
-TEST_P(levels, level3_door_code_after_empty_lines_typed_ahead) {
+TEST_P(Levels, Level3DoorCodeAfterEmptyLinesTypedAhead) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(reach_the_stone_on_easy(s, "a138\r"));
     ASSERT_TRUE(s.paste_line("\n\n137\n"));
@@ -91,7 +92,7 @@ TEST_P(levels, level3_door_code_after_empty_lines_typed_ahead) {
 // Level 5 in a window narrower than its 60-column grid: each grid row wraps
 // onto two screen rows and the player still sees "我" move; widened, the
 // window shows the grid in full at once, and the next turn too.
-TEST_P(levels, level5_in_a_narrow_window_then_widened) {
+TEST_P(Levels, Level5InANarrowWindowThenWidened) {
     spawn_options o = session(GetParam());
     o.cols = 40;
     pty_session s(o);
@@ -113,12 +114,12 @@ TEST_P(levels, level5_in_a_narrow_window_then_widened) {
     EXPECT_EQ(s.row_text(9), std::string(60, '?')) << s.dump();  // the bottom row, unwrapped
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, levels,
+INSTANTIATE_TEST_SUITE_P(Terminals, Levels,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());
 
 // Chords on a kitty terminal: keys held together count in the same turn.
-class chords : public ::testing::Test {
+class Chords : public ::testing::Test {
   protected:
     pty_session s{session(terminal_kind::kitty)};
     // Chords need press and release events: flags 2 and 8 in force.
@@ -131,7 +132,7 @@ class chords : public ::testing::Test {
 // 1 and 0 held together on the menu: the save (polled first) happens, then
 // the list opens, though 1 went down first; typed one after the other the
 // list would open and swallow the 0.
-TEST_F(chords, menu_1_and_0_together_save_then_open_the_list) {
+TEST_F(Chords, Menu1And0TogetherSaveThenOpenTheList) {
     ASSERT_TRUE(log_in(s, "K00n 0\r"));
     ASSERT_TRUE(events_on());
     s.chord("10");
@@ -143,7 +144,7 @@ TEST_F(chords, menu_1_and_0_together_save_then_open_the_list) {
 
 // Level 2 task 3 at (9, 10): S and D held together take the hole (D is
 // polled first); S alone would have entered the door and lost.
-TEST_F(chords, level2_s_and_d_together_take_the_hole) {
+TEST_F(Chords, Level2SAndDTogetherTakeTheHole) {
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
     ASSERT_TRUE(start_level(s, '5'));
     ASSERT_TRUE(s.wait_for("按任意键继续游戏"));  // the intro story

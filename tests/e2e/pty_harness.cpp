@@ -1,16 +1,6 @@
 // The end-to-end harness; see pty_harness.h.
 #include "pty_harness.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#if defined(__APPLE__)
-#include <util.h>  // openpty
-#else
-#include <pty.h>
-#endif
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -24,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/scripted/key_script.h"
 
 namespace mzq::e2e {
 
@@ -76,15 +68,6 @@ int second_param(std::string_view params, int fallback) {
                                           : first_param(params.substr(semi + 1), fallback);
 }
 
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 }  // namespace
 
 // libvterm's callbacks, bridged to the session.
@@ -107,31 +90,6 @@ const VTermScreenCallbacks screen_callbacks = {
 };
 }  // namespace
 
-std::string exit_status::str() const {
-    if (!ended) return "still running";
-    if (signal)
-        return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
-    return "exit code " + std::to_string(code);
-}
-
-std::string escaped(std::string_view bytes) {
-    std::string out;
-    char buf[8];
-    for (unsigned char b : bytes) {
-        if (b == 0x1b) {
-            out += "\\e";
-        } else if (b == '\n') {
-            out += "\\n\n";
-        } else if (b < 0x20 || b == 0x7f) {
-            std::snprintf(buf, sizeof buf, "\\x%02x", b);
-            out += buf;
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out;
-}
-
 pty_session::pty_session(spawn_options opt) : rows_(opt.rows), cols_(opt.cols), kind_(opt.kind) {
     vt_ = vterm_new(rows_, cols_);
     vterm_set_utf8(vt_, 1);
@@ -144,13 +102,7 @@ pty_session::pty_session(spawn_options opt) : rows_(opt.rows), cols_(opt.cols), 
 }
 
 pty_session::~pty_session() {
-    if (pid_ > 0 && !status_.ended) {
-        ::kill(pid_, SIGKILL);
-        int st;
-        ::waitpid(pid_, &st, 0);
-    }
-    for (int fd : {master_, slave_, err_pipe_})
-        if (fd >= 0) ::close(fd);
+    proc_.reset();  // the child ends before its folder goes
     vterm_free(vt_);
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
@@ -162,73 +114,24 @@ void pty_session::spawn(const spawn_options& opt) {
     if (opt.seed_strings && std::filesystem::exists(strings))
         std::filesystem::copy(strings, dir_ / "strings", std::filesystem::copy_options::recursive);
 
-    winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(rows_);
-    ws.ws_col = static_cast<unsigned short>(cols_);
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
-        throw std::runtime_error("openpty failed");
-    ::tcgetattr(slave_, &before_);
-    int err_fds[2] = {-1, -1};
-    if (opt.capture_stderr && ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
-
-    std::vector<std::string> argv_s{opt.program};
-    argv_s.insert(argv_s.end(), opt.args.begin(), opt.args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-        // The child: a session of its own with the slave as controlling
-        // terminal, default signal handling, a clean locale and terminal name.
-        ::setsid();
-        ::ioctl(slave_, TIOCSCTTY, 0);
-        ::dup2(slave_, 0);
-        ::dup2(slave_, 1);
-        ::dup2(opt.capture_stderr ? err_fds[1] : slave_, 2);
-        if (opt.close_stdin) ::close(0);
-        rlimit no_core{0, 0};
-        ::setrlimit(RLIMIT_CORE, &no_core);  // the signals the tests send leave no core files
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP}) ::signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int fd = 3; fd < 1024; ++fd) ::close(fd);  // no descriptor of ours leaks in
-        if (::chdir(dir_.c_str()) != 0) ::_exit(126);
-        ::setenv("TERM", "xterm-256color", 1);
-        ::setenv("LANG", "C.UTF-8", 1);
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_CTYPE");
-        ::unsetenv("NO_COLOR");
-        for (const std::string& e : opt.env) ::putenv(const_cast<char*>(e.c_str()));
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    if (opt.capture_stderr) {
-        ::close(err_fds[1]);
-        err_pipe_ = err_fds[0];
-        ::fcntl(err_pipe_, F_SETFL, O_NONBLOCK);
-    }
-    // The parent keeps the slave open so that its modes can be read after
-    // the child has gone; the end of the child is seen by waitpid.
-    ::fcntl(master_, F_SETFL, O_NONBLOCK);
-    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    pty::launch how;
+    how.argv = {opt.program};
+    how.argv.insert(how.argv.end(), opt.args.begin(), opt.args.end());
+    how.rows = rows_;
+    how.cols = cols_;
+    how.dir = dir_.string();
+    how.env = opt.env;
+    how.capture_stderr = opt.capture_stderr;
+    how.close_stdin = opt.close_stdin;
+    proc_ = std::make_unique<pty::process>(how);
 }
 
 bool pty_session::drain(milliseconds quiet) {
     bool got = false;
-    char buf[8192];
-    while (master_ >= 0) {
-        pollfd p{master_, POLLIN, 0};
-        int r = ::poll(&p, 1, static_cast<int>(quiet.count()));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) break;
-        ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;  // EIO: the terminal is hung up
-        feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    std::string chunk;
+    while (proc_->read(chunk, quiet) > 0) {
+        feed(chunk);
+        chunk.clear();
         got = true;
     }
     return got;
@@ -326,20 +229,9 @@ void pty_session::kitty_control(char leader, std::string_view params) {
 }
 
 void pty_session::flush_replies() {
-    if (replies_.empty() || master_ < 0) return;
-    write_all(master_, replies_);
+    if (replies_.empty()) return;
+    proc_->send(replies_);
     replies_.clear();
-}
-
-bool pty_session::reap() {
-    if (status_.ended) return true;
-    int st = 0;
-    pid_t r = ::waitpid(pid_, &st, WNOHANG);
-    if (r != pid_) return false;
-    status_.ended = true;
-    if (WIFEXITED(st)) status_.code = WEXITSTATUS(st);
-    if (WIFSIGNALED(st)) status_.signal = WTERMSIG(st);
-    return true;
 }
 
 ::testing::AssertionResult pty_session::wait_until(const std::function<bool()>& pred,
@@ -348,11 +240,11 @@ bool pty_session::reap() {
     for (;;) {
         drain(milliseconds(0));
         if (pred()) return ::testing::AssertionSuccess();
-        if (reap()) {
+        if (proc_->reap()) {
             drain(milliseconds(0));  // the last output
             if (pred()) return ::testing::AssertionSuccess();
             return ::testing::AssertionFailure()
-                   << "the game ended (" << status_.str() << ") before " << what << "\n"
+                   << "the game ended (" << proc_->status().str() << ") before " << what << "\n"
                    << dump();
         }
         if (steady::now() >= end)
@@ -371,9 +263,9 @@ bool pty_session::reap() {
 
 exit_status pty_session::wait_exit(milliseconds deadline) {
     auto end = steady::now() + deadline;
-    while (!reap() && steady::now() < end) drain(milliseconds(2));
+    while (!proc_->reap() && steady::now() < end) drain(milliseconds(2));
     drain(milliseconds(0));
-    return status_;
+    return proc_->status();
 }
 
 std::string pty_session::row_text(int r) const {
@@ -481,16 +373,8 @@ int pty_session::kitty_flags() const {
     return kitty_[alt_screen_ ? 1 : 0].flags;
 }
 
-std::string pty_session::stderr_text() {
-    char buf[4096];
-    ssize_t n;
-    while (err_pipe_ >= 0 && (n = ::read(err_pipe_, buf, sizeof buf)) > 0)
-        err_text_.append(buf, static_cast<std::size_t>(n));
-    return err_text_;
-}
-
 void pty_session::send(std::string_view bytes) {
-    if (master_ >= 0) write_all(master_, bytes);
+    proc_->send(bytes);
 }
 
 // Encodes one key event as the emulated terminal would under the flags now
@@ -538,6 +422,16 @@ void pty_session::ctrl(char key) {
         send("\x1b[" + std::to_string(kitty_left_control) + ";1:3u");
 }
 
+void pty_session::keys(std::string_view notation) {
+    for (const std::string& turn : key_turns(notation)) {
+        if (turn.size() == 1) {
+            tap(turn[0]);
+        } else {
+            chord(turn);
+        }
+    }
+}
+
 // One write, so that the game reads the presses together, as a terminal
 // sends keys that go down at the same moment.
 void pty_session::chord(std::string_view keys) {
@@ -572,31 +466,13 @@ void pty_session::taps_at_once(std::string_view keys) {
     return ::testing::AssertionSuccess();
 }
 
-void pty_session::kill(int sig) {
-    ::kill(pid_, sig);
-}
-
-void pty_session::resize(int rows, int cols) {
-    pump();  // what was written for the old size lands on the old size
-    winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_col = static_cast<unsigned short>(cols);
-    vterm_set_size(vt_, rows, cols);
-    rows_ = rows;
-    cols_ = cols;
-    ::ioctl(master_, TIOCSWINSZ, &ws);
-}
-
 void pty_session::report_size(int rows, int cols) {
     pump();
-    winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ::ioctl(master_, TIOCSWINSZ, &ws);
+    proc_->resize(rows, cols);
 }
 
 long pty_session::peak_memory_kb() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream status("/proc/" + std::to_string(proc_->pid()) + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     }
@@ -607,32 +483,27 @@ long pty_session::peak_memory_kb() const {
     auto end = steady::now() + deadline;
     for (;;) {
         drain(milliseconds(0));
-        int st = 0;
-        pid_t r = ::waitpid(pid_, &st, WNOHANG | WUNTRACED);
-        if (r == pid_ && WIFSTOPPED(st)) return ::testing::AssertionSuccess();
-        if (r == pid_) {
-            status_.ended = true;
-            if (WIFEXITED(st)) status_.code = WEXITSTATUS(st);
-            if (WIFSIGNALED(st)) status_.signal = WTERMSIG(st);
+        if (proc_->stopped()) return ::testing::AssertionSuccess();
+        if (proc_->status().ended)
             return ::testing::AssertionFailure()
-                   << "the game ended (" << status_.str() << ") instead of stopping\n"
+                   << "the game ended (" << proc_->status().str() << ") instead of stopping\n"
                    << dump();
-        }
         if (steady::now() >= end)
             return ::testing::AssertionFailure() << "the game did not stop\n" << dump();
         drain(milliseconds(5));
     }
 }
 
-void pty_session::close_master() {
-    if (master_ >= 0) ::close(master_);
-    master_ = -1;
+void pty_session::resize(int rows, int cols) {
+    pump();  // what was written for the old size lands on the old size
+    vterm_set_size(vt_, rows, cols);
+    rows_ = rows;
+    cols_ = cols;
+    proc_->resize(rows, cols);
 }
 
-termios pty_session::termios_now() const {
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    return t;
+void pty_session::close_master() {
+    proc_->hang_up();
 }
 
 namespace {

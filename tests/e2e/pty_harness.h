@@ -18,9 +18,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/pty_process.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -48,13 +51,9 @@ struct spawn_options {
     std::vector<std::string> env;  // extra "NAME=value" settings for the child
 };
 
-// How the child ended.
-struct exit_status {
-    bool ended = false;  // false: still running at the deadline
-    int code = -1;       // exit code when it exited
-    int signal = 0;      // the signal that killed it, else 0
-    std::string str() const;
-};
+// How the child ended (ended is false while it still runs at the deadline).
+using exit_status = pty::exit_status;
+using pty::escaped;
 
 // Keys are given as characters: a lower-case letter or a digit is that key,
 // an upper-case letter is the key with Shift; '\r' is Enter, '\x7f'
@@ -113,7 +112,7 @@ class pty_session {
     // Everything the child wrote with escape sequences and control bytes
     // (but line feeds) left out: the text of screens that came and went.
     std::string printed() const;
-    std::string stderr_text();
+    std::string stderr_text() { return proc_->stderr_text(); }
 
     // --- keys ------------------------------------------------------------
     // Bytes as they are, straight to the master (as if pasted).
@@ -124,10 +123,9 @@ class pty_session {
         press(key);
         release(key);
     }
-    // Taps each key in turn ("sddssd"): one turn per key.
-    void keys(std::string_view keys) {
-        for (char k : keys) tap(k);
-    }
+    // Plays a script in the key-script notation (platform/scripted/
+    // key_script.h): "sdd(ds)" taps S, D and D, then holds D and S together.
+    void keys(std::string_view notation);
     // An arrow key, 'A' up, 'B' down, 'C' right, 'D' left: "CSI A" and so
     // on, with a release event "CSI 1;1:3 A" under flag 2.
     void arrow(char dir);
@@ -149,8 +147,8 @@ class pty_session {
     void taps_at_once(std::string_view keys);
 
     // --- the process -------------------------------------------------------
-    pid_t pid() const { return pid_; }
-    void kill(int sig);
+    pid_t pid() const { return proc_->pid(); }
+    void kill(int sig) { proc_->kill(sig); }
     // Resizes the window, as a user dragging it would: the terminal and
     // libvterm take the new size and the child gets SIGWINCH.
     void resize(int rows, int cols);
@@ -164,8 +162,8 @@ class pty_session {
     // when it cannot be read.
     long peak_memory_kb() const;
     // The slave's modes before the child started and now.
-    const termios& termios_before() const { return before_; }
-    termios termios_now() const;
+    const termios& termios_before() const { return proc_->modes_before(); }
+    termios termios_now() const { return proc_->modes_now(); }
     const std::filesystem::path& dir() const { return dir_; }
 
   private:
@@ -185,7 +183,6 @@ class pty_session {
     // The bytes of one key event (1 press, 3 release) under the flags in force.
     std::string key_event(char key, bool ctrl, int event) const;
     void flush_replies();
-    bool reap();
     // Waits until the child reads a line.
     ::testing::AssertionResult line_ready(milliseconds deadline);
 
@@ -194,13 +191,7 @@ class pty_session {
     int rows_, cols_;
     terminal_kind kind_;
     std::filesystem::path dir_;
-    int master_ = -1;
-    int slave_ = -1;
-    int err_pipe_ = -1;
-    std::string err_text_;
-    pid_t pid_ = -1;
-    exit_status status_;
-    termios before_{};
+    std::unique_ptr<pty::process> proc_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     bool cursor_visible_ = true;
@@ -219,8 +210,5 @@ class pty_session {
 // Status helpers that print the screen when they fail.
 ::testing::AssertionResult exited_with(const pty_session& s, const exit_status& st, int code);
 ::testing::AssertionResult killed_by(const pty_session& s, const exit_status& st, int sig);
-
-// Bytes made visible for messages: ESC as \e, control bytes as \xNN.
-std::string escaped(std::string_view bytes);
 
 }  // namespace mzq::e2e

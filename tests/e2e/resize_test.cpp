@@ -76,7 +76,7 @@ void PrintTo(const screen_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class resize : public ::testing::TestWithParam<screen_case> {
+class Resize : public ::testing::TestWithParam<screen_case> {
   protected:
     static spawn_options sized(int cols) {
         spawn_options o = session(terminal_kind::plain);
@@ -87,7 +87,7 @@ class resize : public ::testing::TestWithParam<screen_case> {
     }
 };
 
-TEST_P(resize, repaints_at_once_in_the_new_width) {
+TEST_P(Resize, RepaintsAtOnceInTheNewWidth) {
     pty_session narrowed(sized(narrow)), s(sized(wide));
     ASSERT_TRUE(GetParam().reach(narrowed));
     ASSERT_TRUE(GetParam().reach(s));
@@ -112,7 +112,7 @@ TEST_P(resize, repaints_at_once_in_the_new_width) {
 // Level 1's intro story resized while it is being typed (real delays): the
 // rest of the story goes on in the new width, and the whole of it is what a
 // window of that width shows; widened once more it is whole.
-TEST(resize_story, story_being_typed_goes_on_in_the_new_width) {
+TEST(ResizeStory, StoryBeingTypedGoesOnInTheNewWidth) {
     auto intro_shown = [](int cols, std::vector<std::string> args) {
         spawn_options o = session(terminal_kind::plain, std::move(args));
         o.rows = rows;
@@ -142,7 +142,7 @@ TEST(resize_story, story_being_typed_goes_on_in_the_new_width) {
         << widened.screen_text();
 }
 
-INSTANTIATE_TEST_SUITE_P(screens, resize, ::testing::ValuesIn(screens),
+INSTANTIATE_TEST_SUITE_P(Screens, Resize, ::testing::ValuesIn(screens),
                          [](const ::testing::TestParamInfo<screen_case>& info) {
                              return std::string(info.param.name);
                          });

@@ -8,12 +8,12 @@
 namespace mzq::e2e {
 namespace {
 
-class side_screens : public ::testing::TestWithParam<terminal_kind> {};
+class SideScreens : public ::testing::TestWithParam<terminal_kind> {};
 
 constexpr int ansi_grey = 8, ansi_bright_green = 10;
 
 // Ctrl+E opens the console; its settings change, its pages turn, B goes back.
-TEST_P(side_screens, control_console_sets_and_returns) {
+TEST_P(SideScreens, ControlConsoleSetsAndReturns) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     s.ctrl('e');
@@ -33,7 +33,7 @@ TEST_P(side_screens, control_console_sets_and_returns) {
 }
 
 // A key page 1 has no use for shows the missing-feature box; a key closes it.
-TEST_P(side_screens, control_console_box_for_unknown_key) {
+TEST_P(SideScreens, ControlConsoleBoxForUnknownKey) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     s.ctrl('e');
@@ -50,7 +50,7 @@ TEST_P(side_screens, control_console_box_for_unknown_key) {
 
 // Key 9 lists the achievements, grey when not earned, green when the save
 // code carries them; any key goes back to the menu.
-TEST_P(side_screens, achievements_show_earned_and_return) {
+TEST_P(SideScreens, AchievementsShowEarnedAndReturn) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "K01n 0\r"));  // achievement 1 earned
     s.tap('9');
@@ -66,7 +66,7 @@ TEST_P(side_screens, achievements_show_earned_and_return) {
 }
 
 // Ctrl+Z shows the notice (a key, not a suspend) and any key goes back.
-TEST_P(side_screens, notice_board_opens_with_ctrl_z_and_returns) {
+TEST_P(SideScreens, NoticeBoardOpensWithCtrlZAndReturns) {
     spawn_options o = session(GetParam());
     o.seed_strings = true;
     o.rows = 40;
@@ -80,7 +80,7 @@ TEST_P(side_screens, notice_board_opens_with_ctrl_z_and_returns) {
     EXPECT_TRUE(s.wait_for("请选择想要游玩的章节:"));
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, side_screens,
+INSTANTIATE_TEST_SUITE_P(Terminals, SideScreens,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());
 

@@ -18,10 +18,10 @@ std::string read_file(const std::filesystem::path& p) {
     return ss.str();
 }
 
-class startup : public ::testing::TestWithParam<terminal_kind> {};
+class Startup : public ::testing::TestWithParam<terminal_kind> {};
 
 // -V prints the name and version and ends with status 0.
-TEST(command_line, version_prints_name_and_version) {
+TEST(ProgramOptions, VersionPrintsNameAndVersion) {
     pty_session s(session(terminal_kind::plain, {"-V"}));
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 0));
@@ -29,7 +29,7 @@ TEST(command_line, version_prints_name_and_version) {
 }
 
 // An unknown option prints the usage on stderr, nothing on the screen, status 2.
-TEST(command_line, unknown_option_is_usage_error) {
+TEST(ProgramOptions, UnknownOptionIsUsageError) {
     spawn_options o = session(terminal_kind::plain, {"--no-such-option"});
     o.capture_stderr = true;
     pty_session s(o);
@@ -40,7 +40,7 @@ TEST(command_line, unknown_option_is_usage_error) {
 }
 
 // Logging in shows the menu; the title glyphs carry their own colours.
-TEST_P(startup, login_shows_menu_with_coloured_title) {
+TEST_P(Startup, LoginShowsMenuWithColouredTitle) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     auto [row, col] = s.find("新·谜阵奇趣录");
@@ -61,7 +61,7 @@ TEST_P(startup, login_shows_menu_with_coloured_title) {
 
 // NO_COLOR in the environment turns the colours off: the title is drawn in
 // the terminal's default colours.
-TEST(colours, no_color_turns_colours_off) {
+TEST(Colours, NoColorTurnsColoursOff) {
     spawn_options o = session(terminal_kind::plain);
     o.env = {"NO_COLOR=1"};
     pty_session s(o);
@@ -76,7 +76,7 @@ TEST(colours, no_color_turns_colours_off) {
 // reads them: the empty lines before the code and before the answer are
 // white space, and the answer on a later line is read too. The code's
 // progress (level 1 cleared) shows in the level list.
-TEST_P(startup, login_reads_lines_pasted_ahead) {
+TEST_P(Startup, LoginReadsLinesPastedAhead) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
     ASSERT_TRUE(s.paste_line("\r\rKa0n\r\r0\r"));
@@ -87,7 +87,7 @@ TEST_P(startup, login_reads_lines_pasted_ahead) {
 
 // The game switches the kitty protocol on (press, release and every key as
 // escape codes) only when the terminal answered its query.
-TEST_P(startup, keyboard_flags_pushed_only_on_a_kitty_terminal) {
+TEST_P(Startup, KeyboardFlagsPushedOnlyOnAKittyTerminal) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     if (GetParam() == terminal_kind::kitty) {
@@ -100,7 +100,7 @@ TEST_P(startup, keyboard_flags_pushed_only_on_a_kitty_terminal) {
 
 // Key 0 on the menu saves: the code stands under the menu for a second in
 // dark red and is written to file/userdata.txt (real delays, no --instant).
-TEST_P(startup, key_0_saves_and_shows_the_code) {
+TEST_P(Startup, Key0SavesAndShowsTheCode) {
     pty_session s(session(GetParam(), {}));
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
     s.tap('0');
@@ -111,7 +111,7 @@ TEST_P(startup, key_0_saves_and_shows_the_code) {
 }
 
 // Ctrl+C on the menu ends the game by SIGINT and leaves the terminal as it was.
-TEST_P(startup, ctrl_c_on_menu_ends_with_sigint) {
+TEST_P(Startup, CtrlCOnMenuEndsWithSigint) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     s.ctrl('c');
@@ -121,7 +121,7 @@ TEST_P(startup, ctrl_c_on_menu_ends_with_sigint) {
 }
 
 // End of input at the start-up dialogue ends the run with status 0.
-TEST_P(startup, end_of_input_at_login_ends_with_0) {
+TEST_P(Startup, EndOfInputAtLoginEndsWith0) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
     ASSERT_TRUE(s.type_line("\x04"));  // VEOF at the start of a line
@@ -130,7 +130,7 @@ TEST_P(startup, end_of_input_at_login_ends_with_0) {
     EXPECT_TRUE(terminal_restored(s));
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, startup,
+INSTANTIATE_TEST_SUITE_P(Terminals, Startup,
                          ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
                          kind_param_name());
 

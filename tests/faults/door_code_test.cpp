@@ -3,6 +3,7 @@
 // the door; everything else is the wrong-code ending, and the end of input
 // there ends the run with status 0.
 #include "fault_test.h"
+#include "support/routes.h"
 
 namespace mzq::faults {
 namespace {
@@ -13,7 +14,7 @@ using DoorCode = fault_test;
 // console, opens level 3 and walks to the stone, which asks for the code: the
 // good sweet (a key dismisses its story), then round the bad sweet to (10, 1).
 std::string to_the_stone() {
-    return code_for(3) + " 0\n" + "\x05" + "1b" + "16" + "ss" + " " + "sddssdsddssaaaasa";
+    return code_for(3) + " 0\n" + "\x05" + "1b" + "16" + routes::level3::easy_to_stone;
 }
 
 const char* const asks = "请输入密码";

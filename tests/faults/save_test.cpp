@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fault_test.h"
+#include "support/routes.h"
 
 namespace mzq::faults {
 namespace {
@@ -177,8 +178,7 @@ TEST_F(Saves, TwoGamesSavingAtOnce) {
 // failure and its code under the ending, waits for a key, and the game goes on.
 TEST_F(Saves, FirstClearThatCannotSave) {
     write_file(dir() / "file", "not a folder");
-    const std::string to_door = "sssdddddsddssaaasaaaa", straight_back = "saaaa";
-    outcome o = play(code_for(0) + " 0\n14 " + to_door + straight_back + " 9");
+    outcome o = play(code_for(0) + " 0\n14 " + routes::level1::win + " 9");
     EXPECT_TRUE(o.exited_with(0)) << account(o);
     EXPECT_NE(o.out.find(save_failed_text + code_for(1)), std::string::npos) << account(o);
     EXPECT_EQ(o.out.find(saved_text), std::string::npos);

@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "fixture.h"
-#include "screen_lines.h"
+#include "frame_check.h"
 #include "screens/screens.h"
 
 namespace mzq::test {
 namespace {
 
-using achievements_screen = game_test;
+using AchievementsScreen = game_test;
 
 // Appends a description's lines in white.
-void add_lines(std::vector<shown_line>& lines, const std::vector<std::string>& texts) {
+void add_lines(frame& lines, const std::vector<std::string>& texts) {
     for (const auto& t : texts) lines.push_back({t, 7});
 }
 
-std::vector<shown_line> expected(bool first, bool second) {
-    std::vector<shown_line> lines = {{"成就列表(2)", 9}, {"成就1:[数学天才!]", first ? 10 : 8}};
+frame expected(bool first, bool second) {
+    frame lines = {{"成就列表(2)", 9}, {"成就1:[数学天才!]", first ? 10 : 8}};
     if (first) {
         add_lines(lines, {"获得难度:简单", "获得条件:在第四关内使用电视收听喵喵的发言",
                           "描述:谁教你这么计算的???"});
@@ -40,7 +40,7 @@ std::vector<shown_line> expected(bool first, bool second) {
 
 // For every pair of flags, each name is green when earned and grey when not,
 // with the matching description; one key press returns, nothing changes.
-TEST_F(achievements_screen, EachFlagPair) {
+TEST_F(AchievementsScreen, EachFlagPair) {
     for (int first = 0; first < 2; ++first) {
         for (int second = 0; second < 2; ++second) {
             reset_state();
@@ -50,7 +50,7 @@ TEST_F(achievements_screen, EachFlagPair) {
             EXPECT_FALSE(run_to_end([&] { atimet(con); }));
             ASSERT_EQ(con.frames().size(), 1u);
             SCOPED_TRACE("ac = " + std::to_string(first) + std::to_string(second));
-            expect_lines(con.frames()[0], expected(first, second));
+            EXPECT_TRUE(shows(con.frames()[0], expected(first, second)));
             EXPECT_EQ(con.pauses(), 1);
             EXPECT_EQ(ac[0], first);
             EXPECT_EQ(ac[1], second);

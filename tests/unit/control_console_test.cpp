@@ -4,22 +4,22 @@
 #include <vector>
 
 #include "fixture.h"
-#include "screen_lines.h"
+#include "frame_check.h"
 #include "screens/screens.h"
 
 namespace mzq::test {
 namespace {
 
-using control_console = game_test;
+using ControlConsole = game_test;
 
-std::vector<shown_line> page1(int selected) {
-    auto option = [selected](const char* text, int level) {
-        return std::string(text) + (level == selected ? "(已选择)" : "");
+frame page1(difficulty_level selected) {
+    auto option = [selected](const char* text, difficulty_level d) {
+        return std::string(text) + (d == selected ? "(已选择)" : "");
     };
     return {{"控制台(第1页)", 8},
-            {option("1.简单模式", 1), 10},
-            {option("2.普通模式", 2), 14},
-            {option("3.困难模式", 3), 12},
+            {option("1.简单模式", easy), 10},
+            {option("2.普通模式", normal), 14},
+            {option("3.困难模式", hard), 12},
             {"4.噩梦模式(未开发)", 5},
             {"按下对应数字调整难度", 8},
             {"", 8},
@@ -27,7 +27,7 @@ std::vector<shown_line> page1(int selected) {
             {"单击B返回首页", 9}};
 }
 
-std::vector<shown_line> page2(bool story_hidden, bool all_levels) {
+frame page2(bool story_hidden, bool all_levels) {
     return {{"控制台(第2页)", 8},
             {"游戏剧情设置:剧情显示调节(0/1)", 10},
             {story_hidden ? "目前状态:不显示剧情" : "目前状态:显示剧情", 12},
@@ -40,58 +40,59 @@ std::vector<shown_line> page2(bool story_hidden, bool all_levels) {
 
 // A fresh run shows normal difficulty selected, then page 2 with the story
 // shown and locked level names hidden; B leaves.
-TEST_F(control_console, PagesUnderInitialSettings) {
+TEST_F(ControlConsole, PagesUnderInitialSettings) {
     auto& con = script("db");
     EXPECT_FALSE(run_to_end([&] { ctrl(con, con); }));
     ASSERT_EQ(con.frames().size(), 2u);
-    expect_lines(con.frames()[0], page1(2));
-    expect_lines(con.frames()[1], page2(false, false));
+    EXPECT_TRUE(shows(con.frames()[0], page1(normal)));
+    EXPECT_TRUE(shows(con.frames()[1], page2(false, false)));
     EXPECT_EQ(con.current().color(), 7);
 }
 
 // Each page shows the settings in force, with "(已选择)" on the chosen difficulty.
-TEST_F(control_console, PagesShowOtherSettings) {
-    c[difficulty] = 3;
+TEST_F(ControlConsole, PagesShowOtherSettings) {
+    c[difficulty] = static_cast<std::int32_t>(hard);
     c[hide_story] = 1;
     c[show_all_levels] = 1;
     auto& con = script("d");
     run_to_end([&] { ctrl(con, con); });
     ASSERT_EQ(con.frames().size(), 2u);
-    expect_lines(con.frames()[0], page1(3));
-    expect_lines(con.frames()[1], page2(true, true));
+    EXPECT_TRUE(shows(con.frames()[0], page1(hard)));
+    EXPECT_TRUE(shows(con.frames()[1], page2(true, true)));
 }
 
 struct key_case {
     std::string keys;
-    int difficulty, hide_story, show_all_levels;
+    difficulty_level difficulty;
+    int hide_story, show_all_levels;
     int last_page;  // the page drawn last; 0 when ctrl returned
 };
 
 // The first listed key that is down decides; the page stays across redraws.
-TEST_F(control_console, KeysActInTableOrder) {
+TEST_F(ControlConsole, KeysActInTableOrder) {
     const key_case cases[] = {
-        {"1", 1, 0, 0, 1},
-        {"2", 2, 0, 0, 1},
-        {"3", 3, 0, 0, 1},
-        {chord("3B"), 3, 0, 0, 1},  // 3 is tested before B: stays
-        {chord("1D"), 1, 0, 0, 1},  // 1 before D: no page turn
-        {"b", 2, 0, 0, 0},
-        {"d1", 2, 1, 0, 2},  // 1 on page 2 hides the story, difficulty untouched
-        {"d10", 2, 0, 0, 2},
-        {"dy", 2, 0, 1, 2},
-        {"dyn", 2, 0, 0, 2},
-        {"d" + chord("YN"), 2, 0, 1, 2},  // Y before N
-        {"d" + chord("0B"), 2, 0, 0, 2},  // 0 before B: stays
-        {"d3", 2, 0, 0, 2},               // difficulty keys mean nothing on page 2
-        {"da", 2, 0, 0, 1},
-        {"dab", 2, 0, 0, 0},
-        {"db", 2, 0, 0, 0},
+        {"1", easy, 0, 0, 1},
+        {"2", normal, 0, 0, 1},
+        {"3", hard, 0, 0, 1},
+        {chord("3B"), hard, 0, 0, 1},  // 3 is tested before B: stays
+        {chord("1D"), easy, 0, 0, 1},  // 1 before D: no page turn
+        {"b", normal, 0, 0, 0},
+        {"d1", normal, 1, 0, 2},  // 1 on page 2 hides the story, difficulty untouched
+        {"d10", normal, 0, 0, 2},
+        {"dy", normal, 0, 1, 2},
+        {"dyn", normal, 0, 0, 2},
+        {"d" + chord("YN"), normal, 0, 1, 2},  // Y before N
+        {"d" + chord("0B"), normal, 0, 0, 2},  // 0 before B: stays
+        {"d3", normal, 0, 0, 2},               // difficulty keys mean nothing on page 2
+        {"da", normal, 0, 0, 1},
+        {"dab", normal, 0, 0, 0},
+        {"db", normal, 0, 0, 0},
     };
     for (const auto& k : cases) {
         reset_state();
         auto& con = script(k.keys);
         bool still_open = run_to_end([&] { ctrl(con, con); });
-        EXPECT_EQ(c[difficulty], k.difficulty) << k.keys;
+        EXPECT_EQ(current_difficulty(), k.difficulty) << k.keys;
         EXPECT_EQ(c[hide_story], k.hide_story) << k.keys;
         EXPECT_EQ(c[show_all_levels], k.show_all_levels) << k.keys;
         EXPECT_EQ(still_open, k.last_page != 0) << k.keys;
@@ -105,7 +106,7 @@ TEST_F(control_console, KeysActInTableOrder) {
 
 // On page 1 any unlisted key (the nightmare mode's 4 too) brings up the
 // "not implemented" box; once it is dismissed page 1 is drawn again.
-TEST_F(control_console, OtherKeysOnPage1ShowTheBox) {
+TEST_F(ControlConsole, OtherKeysOnPage1ShowTheBox) {
     for (std::string key : {"a", "4", "0", "y", "\x05"}) {
         reset_state();
         auto& con = script(key + "x");
@@ -114,18 +115,18 @@ TEST_F(control_console, OtherKeysOnPage1ShowTheBox) {
         EXPECT_EQ(con.boxes()[0].first, "该功能暂未实现,敬请期待!");
         EXPECT_EQ(con.boxes()[0].second, "敬请期待");
         EXPECT_EQ(con.pauses(), 2) << key;  // the box took "x"; page 1 waits again
-        expect_lines(con.current(), page1(2));
-        EXPECT_EQ(c[difficulty], 2) << key;
+        EXPECT_TRUE(shows(con.current(), page1(normal)));
+        EXPECT_EQ(current_difficulty(), normal) << key;
     }
 }
 
 // On page 2 an unlisted key, D included, only redraws page 2.
-TEST_F(control_console, OtherKeysOnPage2Redraw) {
+TEST_F(ControlConsole, OtherKeysOnPage2Redraw) {
     auto& con = script("ddx");
     EXPECT_TRUE(run_to_end([&] { ctrl(con, con); }));
     EXPECT_TRUE(con.boxes().empty());
     EXPECT_EQ(con.pauses(), 4);
-    expect_lines(con.current(), page2(false, false));
+    EXPECT_TRUE(shows(con.current(), page2(false, false)));
 }
 
 }  // namespace

@@ -18,6 +18,11 @@
 
 namespace mzq::test {
 
+// The difficulties by their short names.
+constexpr difficulty_level easy = difficulty_level::easy;
+constexpr difficulty_level normal = difficulty_level::normal;
+constexpr difficulty_level hard = difficulty_level::hard;
+
 class game_test : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/scripted/scripted.h"
@@ -85,102 +86,72 @@ TEST(DecodeKey, TruncatedSequences) {
     }
 }
 
-// Feeds a script into a key_state and runs one pause.
-bool pause_on(key_state& ks, std::string& script) {
+// Feeds what has arrived into a key_state and runs one pause; false when the
+// input runs out first.
+bool pause_on(key_state& ks, std::string& arrived) {
     ks.begin_pause();
     for (;;) {
         if (ks.step()) return true;
-        if (ks.feed(script, true) != key_state::fed::progress) return false;
+        if (ks.feed(arrived, true) != key_state::fed::progress) return false;
     }
 }
 
-// A chord sent at once is held together for the whole turn; its releases
-// apply at the next pause.
-TEST(HeldKeys, ChordHeldUntilNextPause) {
-    key_state ks;
-    std::string script = chord("DS") + "w";
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_TRUE(ks.down('D'));
-    EXPECT_TRUE(ks.down('S'));
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_FALSE(ks.down('D'));
-    EXPECT_FALSE(ks.down('S'));
-    EXPECT_TRUE(ks.down('W'));
+// The keys down as the polls see them: game key codes, "^" for Ctrl.
+std::string keys_down(key_state& ks) {
+    std::string down;
+    for (int vk = 1; vk < 256; ++vk) {
+        if (ks.down(vk)) down += vk == vk_control ? '^' : static_cast<char>(vk);
+    }
+    return down;
 }
 
-// A tap is the only key down until the next pause; two taps are two pauses.
-TEST(HeldKeys, TapsAreSeparateTurns) {
-    key_state ks;
-    std::string script = "01";
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_TRUE(ks.down('0'));
-    EXPECT_FALSE(ks.down('1'));
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_FALSE(ks.down('0'));
-    EXPECT_TRUE(ks.down('1'));
-    EXPECT_FALSE(pause_on(ks, script));
-}
+// One pause: the bytes that arrive before it, and the keys down after it;
+// nullptr when the input runs out before any key ends it.
+struct pause_step {
+    std::string arrives;
+    const char* down;
+};
 
-// A key pressed and not released stays down across pauses; a released one
-// does not count. Each pause here gets the bytes that arrived meanwhile.
-TEST(HeldKeys, PressReleaseAcrossPauses) {
-    key_state ks;
-    std::string script = press('D');
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_TRUE(ks.down('D'));
-    script = release('D') + press('A');
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_FALSE(ks.down('D'));
-    EXPECT_TRUE(ks.down('A'));
-    script = press('S');
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_TRUE(ks.down('A'));
-    EXPECT_TRUE(ks.down('S'));
-    script = release('S') + press('W');
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_TRUE(ks.down('A'));
-    EXPECT_FALSE(ks.down('S'));
-    EXPECT_TRUE(ks.down('W'));
-}
+struct held_case {
+    const char* rule;
+    std::vector<pause_step> pauses;
+};
 
-// Presses queued right behind the one that ends a pause join it; a release
-// between them splits them into two turns.
-TEST(HeldKeys, PressesBehindJoinUntilARelease) {
-    key_state ks;
-    std::string script = press('A') + press('S') + release('S') + press('W');
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_TRUE(ks.down('A'));
-    EXPECT_TRUE(ks.down('S'));
-    EXPECT_FALSE(ks.down('W'));
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_TRUE(ks.down('A'));
-    EXPECT_FALSE(ks.down('S'));
-    EXPECT_TRUE(ks.down('W'));
-}
-
-// A modifier alone does not end a pause; the next key finds it held, and a
-// Ctrl byte counts Ctrl as down for its turn only.
-TEST(HeldKeys, ModifiersAndCtrlBytes) {
-    key_state ks;
-    std::string script =
-        "\x1b[57442;5u" + press('E', true) + release('E') + "\x1b[57442;1:3u" + "\x05" + "e";
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_TRUE(ks.down(vk_control));
-    EXPECT_TRUE(ks.down('E'));
-    ASSERT_TRUE(pause_on(ks, script));  // releases applied, then the 0x05 tap
-    EXPECT_TRUE(ks.down(vk_control));
-    EXPECT_TRUE(ks.down('E'));
-    ASSERT_TRUE(pause_on(ks, script));
-    EXPECT_FALSE(ks.down(vk_control));
-    EXPECT_TRUE(ks.down('E'));
-}
-
-// Keys that no poll tests end the pause and leave nothing down.
-TEST(HeldKeys, OtherKeysEndPauseDownForNoPoll) {
-    key_state ks;
-    std::string script = "\x1b[15~";
-    ASSERT_TRUE(pause_on(ks, script));
-    for (int vk = 1; vk < 256; ++vk) EXPECT_FALSE(ks.down(vk)) << vk;
+// The held-key rule, pause by pause.
+TEST(HeldKeys, Table) {
+    const std::string ctrl_press = "\x1b[57442;5u", ctrl_release = "\x1b[57442;1:3u";
+    const held_case cases[] = {
+        {"a chord sent at once is held for the whole turn; its releases apply at the next pause",
+         {{chord("DS") + "w", "DS"}, {"", "W"}}},
+        {"a tap is the only key down until the next pause; two taps are two pauses",
+         {{"01", "0"}, {"", "1"}, {"", nullptr}}},
+        {"a key pressed and not released stays down across pauses; a released one does not",
+         {{press('D'), "D"},
+          {release('D') + press('A'), "A"},
+          {press('S'), "AS"},
+          {release('S') + press('W'), "AW"}}},
+        {"presses queued right behind the one that ends a pause join it; a release splits them",
+         {{press('A') + press('S') + release('S') + press('W'), "AS"}, {"", "AW"}}},
+        {"a modifier alone ends no pause; a Ctrl byte counts Ctrl as down for its turn only",
+         {{ctrl_press + press('E', true) + release('E') + ctrl_release + "\x05" + "e", "^E"},
+          {"", "^E"},
+          {"", "E"}}},
+        {"keys that no poll tests end the pause and leave nothing down", {{"\x1b[15~", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        key_state ks;
+        std::string arrived;
+        for (std::size_t i = 0; i < c.pauses.size(); ++i) {
+            const pause_step& step = c.pauses[i];
+            arrived += step.arrives;
+            const bool ended = pause_on(ks, arrived);
+            EXPECT_EQ(ended, step.down != nullptr) << "pause " << i;
+            if (ended && step.down) {
+                EXPECT_EQ(keys_down(ks), step.down) << "pause " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -13,17 +13,7 @@ namespace mzq::test {
 namespace {
 
 using Level2 = play_test;
-
-// Grid row r is screen row r + 2. " " dismisses a story interlude; it is a
-// key that no poll tests.
-const std::string task1_easy = "w ";           // the look-alike wall: to (9, 1)
-const std::string task1_normal = "ssssssss ";  // through the fake walls to (9, 1)
-const std::string tp = "t ";                   // /tp: to (9, 10)
-const std::string kill = "kill ";              // /kill on hard: to (9, 10)
-// Task 3 reached at (9, 10), before the door.
-const std::string easy_task3 = task1_easy + tp;
-const std::string normal_task3 = task1_normal + tp;
-const std::string hard_task3 = task1_normal + kill;
+using namespace routes::level2;
 
 const char* const continue_prompt_text = "按任意键继续游戏";
 const char* const lose = "按任意键回到首页";
@@ -65,99 +55,103 @@ const char* const door_win =
 const char* const hole_win = "你发现墙上有一个洞,你钻了过去,眼前豁然开朗 已解锁第三关:我的密码!";
 
 // A story interlude's screen: the story, an empty line, the prompt.
-std::string interlude(const char* story) {
-    return layout(story) + "\n\n" + continue_prompt_text;
+frame interlude(const char* story) {
+    return story_frame(story, continue_prompt_text);
 }
 
-const std::string task1_line = "任务1:不要向左走!";
-const std::string task2_line = "任务2:不要向右走!";
-const std::string task3_line = "任务3:不要进门!";
+const char* const task1_line = "任务1:不要向左走!";
+const char* const task2_line = "任务2:不要向右走!";
+const char* const task3_line = "任务3:不要进门!";
 
-// The grid that carries the first rule's tricks: the look-alike "樯" in
-// wall green, the fake walls dim green on normal and hard and real walls on
-// easy, and the hole a look-alike except on hard.
+// The map as the level draws it on each difficulty: walls and the
+// look-alike "樯" bright green; the fake walls in column 1 real on easy and
+// dim green on normal and hard; the hole a look-alike but on hard.
+grid_picture map2(difficulty_level d) {
+    grid_picture g(
+        {"墙樯墙墙墙墙墙墙墙墙墙墙", "墙                    墙", "墙墙墙墙墙墙墙墙墙墙  墙",
+         "墙                    墙", "墙  墙墙墙墙墙墙墙墙墙墙", "墙                    墙",
+         "墙墙墙墙墙墙墙墙墙墙  墙", "墙                    墙", "墙  墙墙墙墙墙墙墙墙墙墙",
+         "墙                    樯", "墙墙墙墙墙墙墙墙墙墙门墙", "墙墙墙墙墙墙墙墙墙墙墙墙"},
+        {{"墙", 'a'}, {"樯", 'a'}, {"门", '9'}});
+    if (d != easy) g.set(2, 1, "墙", '2').set(6, 1, "墙", '2');
+    if (d == hard) g.set(9, 11, "墙");
+    return g;
+}
+
+// The map once task 1 is passed: easy's jump walls (8, 1) up behind the player.
+grid_picture map2_after_task1(difficulty_level d) {
+    grid_picture g = map2(d);
+    if (d == easy) g.set(8, 1, "墙");
+    return g;
+}
+
+// The route that reaches task 2 on each difficulty.
+const std::string& to_task2(difficulty_level d) {
+    return d == easy ? task1_easy : task1_normal;
+}
+
+// The grid that carries the first rule's tricks, at the start of each
+// difficulty.
 TEST_F(Level2, GridByDifficulty) {
-    const struct {
-        int diff;
-        std::string fake_row_colors, hole_row;
-    } cases[] = {
-        {1, "aaaaaaaaaa.a", "墙" + sp(10) + "樯"},
-        {2, "a2aaaaaaaa.a", "墙" + sp(10) + "樯"},
-        {3, "a2aaaaaaaa.a", "墙" + sp(10) + "墙"},
-    };
-    for (const auto& gc : cases) {
-        start_with(1, gc.diff);
+    for (difficulty_level d : {easy, normal, hard}) {
+        start_with(1, d);
         play(case2, "");
-        const screen& s = last_frame();
-        EXPECT_EQ(s.row_text(0), task1_line);
-        EXPECT_EQ(s.color_at(0, 0), 13);
-        EXPECT_EQ(s.row_text(2), "墙樯墙墙墙墙墙墙墙墙墙墙");
-        EXPECT_EQ(glyph_colors(s, 2, 12), "aaaaaaaaaaaa");
-        EXPECT_EQ(s.row_text(3), "墙我" + sp(9) + "墙");
-        for (int row : {4, 8}) {
-            EXPECT_EQ(s.row_text(row), "墙墙墙墙墙墙墙墙墙墙" + sp(1) + "墙") << gc.diff;
-            EXPECT_EQ(glyph_colors(s, row, 12), gc.fake_row_colors) << gc.diff;
-        }
-        EXPECT_EQ(s.row_text(11), gc.hole_row) << gc.diff;
-        EXPECT_EQ(glyph_colors(s, 11, 12), "a..........a") << gc.diff;
-        EXPECT_EQ(s.row_text(12), "墙墙墙墙墙墙墙墙墙墙门墙");
-        EXPECT_EQ(glyph_colors(s, 12, 12), "aaaaaaaaaa9a");
+        EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, map2(d).player(1, 1))))
+            << static_cast<int>(d);
     }
 }
 
 // The status line follows the task; the third rule is dark red on hard.
 TEST_F(Level2, StatusLines) {
     const struct {
-        int diff;
-        std::string keys, line;
+        difficulty_level diff;
+        std::string keys;
+        const char* line;
         int attr;
-        std::string row9;
+        int row, col;  // where the player stands
     } cases[] = {
-        {1, task1_easy, task2_line, 13, "墙我" + sp(9) + "樯"},
-        {2, task1_normal, task2_line, 13, "墙我" + sp(9) + "樯"},
-        {3, task1_normal, task2_line, 13, "墙我" + sp(9) + "墙"},
-        {1, easy_task3, task3_line, 13, "墙" + sp(9) + "我樯"},
-        {2, normal_task3, task3_line, 13, "墙" + sp(9) + "我樯"},
-        {3, hard_task3, task3_line, 4, "墙" + sp(9) + "我墙"},
+        {easy, task1_easy, task2_line, 13, 9, 1},      {normal, task1_normal, task2_line, 13, 9, 1},
+        {hard, task1_normal, task2_line, 13, 9, 1},    {easy, easy_task3, task3_line, 13, 9, 10},
+        {normal, normal_task3, task3_line, 13, 9, 10}, {hard, hard_task3, task3_line, 4, 9, 10},
     };
     for (const auto& sc : cases) {
         start_with(1, sc.diff);
         EXPECT_FALSE(play(case2, sc.keys));
-        EXPECT_EQ(last_frame().row_text(0), sc.line) << sc.keys;
-        EXPECT_EQ(last_frame().color_at(0, 0), sc.attr) << sc.keys;
-        EXPECT_EQ(last_frame().row_text(11), sc.row9) << sc.keys;
+        grid_picture grid = map2_after_task1(sc.diff).player(sc.row, sc.col);
+        EXPECT_TRUE(shows(last_frame(), maze_turn(sc.line, grid, sc.attr))) << sc.keys;
     }
 }
 
 // The stories that pass or meet the first rule, each as an interlude.
 TEST_F(Level2, FirstRuleStories) {
     const struct {
-        int diff;
+        difficulty_level diff;
         std::string keys;
         const char* story;
     } cases[] = {
-        {1, "w", illusion},          {2, "w", paint}, {3, "w", paint}, {2, "ssssssss", fake_walls},
-        {3, "ssssssss", fake_walls},
+        {easy, "w", illusion},
+        {normal, "w", paint},
+        {hard, "w", paint},
+        {normal, "ssssssss", fake_walls},
+        {hard, "ssssssss", fake_walls},
     };
     for (const auto& fc : cases) {
         start_with(1, fc.diff);
         play(case2, fc.keys);
-        EXPECT_EQ(last_frame().text(), interlude(fc.story)) << fc.diff << fc.keys;
+        EXPECT_TRUE(shows(last_frame(), interlude(fc.story))) << fc.keys;
     }
     // The glowing paint leaves the player at the start, still in task 1.
-    start_with(1, 2);
+    start_with(1, normal);
     play(case2, "w ");
-    EXPECT_EQ(last_frame().row_text(0), task1_line);
-    EXPECT_EQ(last_frame().row_text(3), "墙我" + sp(9) + "墙");
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, map2(normal).player(1, 1))));
 }
 
 // The fake-wall story plays only for a turn that ends on (9, 1), not one
 // that passes through it.
 TEST_F(Level2, FakeWallsOnlyWhenLanding) {
-    start_with(1, 2);
-    play(case2, "sssssss" + chord("SW"));
-    EXPECT_EQ(last_frame().row_text(0), task1_line);
-    EXPECT_EQ(last_frame().row_text(10), "墙我墙墙墙墙墙墙墙墙墙墙");
+    start_with(1, normal);
+    play(case2, "sssssss(sw)");
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, map2(normal).player(8, 1))));
     EXPECT_EQ(con().last_frame_with("你发现了有几堵墙"), nullptr);
 }
 
@@ -165,18 +159,18 @@ TEST_F(Level2, FakeWallsOnlyWhenLanding) {
 // the wall story without moving, W is blocked by the new wall, and only T
 // (or the losing D) leads on.
 TEST_F(Level2, EasyStuckAtLanding) {
-    start_with(1, 1);
+    start_with(1, easy);
+    const frame landed = maze_turn(task2_line, map2_after_task1(easy).player(9, 1));
     play(case2, task1_easy);
-    EXPECT_EQ(last_frame().row_text(10), "墙墙墙墙墙墙墙墙墙墙墙墙");
-    const screen landed = last_frame();
+    EXPECT_TRUE(shows(last_frame(), landed));
     for (std::string key : {"a", "s"}) {
         play(case2, task1_easy + key);
-        EXPECT_EQ(last_frame().text(), interlude(wall)) << key;
+        EXPECT_TRUE(shows(last_frame(), interlude(wall))) << key;
         play(case2, task1_easy + key + " ");
-        EXPECT_TRUE(last_frame() == landed) << key;
+        EXPECT_TRUE(shows(last_frame(), landed)) << key;
     }
     play(case2, task1_easy + "w");
-    EXPECT_TRUE(last_frame() == landed);
+    EXPECT_TRUE(shows(last_frame(), landed));
     EXPECT_EQ(con().pauses(), 4);
 }
 
@@ -184,44 +178,38 @@ TEST_F(Level2, EasyStuckAtLanding) {
 // story; the player can climb back up column 1, and /tp then keeps the row,
 // landing on the wall cell (4, 10), which the player leaves by walking.
 TEST_F(Level2, NormalTask2Moves) {
-    start_with(1, 2);
-    play(case2, task1_normal +
-                    "w"
-                    "s");
-    EXPECT_EQ(last_frame().row_text(10), "墙我墙墙墙墙墙墙墙墙墙墙");
+    start_with(1, normal);
+    play(case2, task1_normal + "ws");
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task2_line, map2(normal).player(8, 1))));
     play(case2, task1_normal + "a");
-    EXPECT_EQ(last_frame().text(), interlude(wall));
+    EXPECT_TRUE(shows(last_frame(), interlude(wall)));
 
-    play(case2, task1_normal + "wwwww" + "t");
-    EXPECT_EQ(last_frame().text(), interlude(tp_story));
+    play(case2, task1_normal + "wwwwwt");
+    EXPECT_TRUE(shows(last_frame(), interlude(tp_story)));
     play(case2, task1_normal + "wwwww" + tp);
-    EXPECT_EQ(last_frame().row_text(0), task3_line);
-    EXPECT_EQ(last_frame().row_text(6), "墙" + sp(1) + "墙墙墙墙墙墙墙墙我墙");
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task3_line, map2(normal).player(4, 10))));
     play(case2, task1_normal + "wwwww" + tp + "w");
-    EXPECT_EQ(last_frame().row_text(5), "墙" + sp(9) + "我墙");
-    EXPECT_EQ(last_frame().row_text(6), "墙" + sp(1) + "墙墙墙墙墙墙墙墙墙墙");
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task3_line, map2(normal).player(3, 10))));
 }
 
 // In task 2, D held with any other key loses at once: D is tested first.
 TEST_F(Level2, Task2DWithAnyKeyLoses) {
-    for (int diff : {1, 2, 3}) {
-        std::string task2 = diff == 1 ? task1_easy : task1_normal;
-        for (std::string keys : {"DA", "DS", "DW", "DT", "DK"}) {
-            start_with(1, diff);
-            EXPECT_FALSE(play(case2, task2 + chord(keys))) << diff << keys;
-            EXPECT_EQ(last_frame().text(), layout(spring) + "\n\n" + lose) << diff << keys;
+    for (difficulty_level d : {easy, normal, hard}) {
+        for (std::string keys : {"(da)", "(ds)", "(dw)", "(dt)", "(dk)"}) {
+            start_with(1, d);
+            EXPECT_FALSE(play(case2, to_task2(d) + keys)) << keys;
+            EXPECT_TRUE(shows(last_frame(), story_frame(spring, lose))) << keys;
         }
     }
 }
 
 // On hard T meets the anti-cheat story and changes nothing.
 TEST_F(Level2, HardRefusesTp) {
-    start_with(1, 3);
+    start_with(1, hard);
     play(case2, task1_normal + "t");
-    EXPECT_EQ(last_frame().text(), interlude(anti_cheat));
+    EXPECT_TRUE(shows(last_frame(), interlude(anti_cheat)));
     play(case2, task1_normal + "t ");
-    EXPECT_EQ(last_frame().row_text(0), task2_line);
-    EXPECT_EQ(last_frame().row_text(11), "墙我" + sp(9) + "墙");
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task2_line, map2(hard).player(9, 1))));
 }
 
 // /kill on hard fires when the turns with K, I, L held first stand at one,
@@ -229,89 +217,63 @@ TEST_F(Level2, HardRefusesTp) {
 // too many makes it impossible. Easy and normal ignore the letters.
 TEST_F(Level2, HardKill) {
     const struct {
-        int diff;
+        difficulty_level diff;
         std::string letters;
         bool fires;
     } cases[] = {
-        {3, "kill", true},
-        {3, "lilk", true},
-        {3, chord("KIL") + "l", true},
-        {3, chord("KL") + chord("IL"), true},
-        {3,
-         "t "
-         "kil"
-         "t "
-         "l",
-         true},
-        {3, "kkill", false},
-        {3, "lllki", false},
-        {3, chord("KIL") + chord("KL"), false},
-        {2, "kill", false},
-        {1, "kill", false},
+        {hard, "kill", true},     {hard, "lilk", true},       {hard, "(kil)l", true},
+        {hard, "(kl)(il)", true}, {hard, "t kilt l", true},   {hard, "kkill", false},
+        {hard, "lllki", false},   {hard, "(kil)(kl)", false}, {normal, "kill", false},
+        {easy, "kill", false},
     };
     for (const auto& kc : cases) {
+        SCOPED_TRACE(kc.letters);
         start_with(1, kc.diff);
-        std::string task2 = kc.diff == 1 ? task1_easy : task1_normal;
-        play(case2, task2 + kc.letters);
+        play(case2, to_task2(kc.diff) + kc.letters);
         if (kc.fires) {
-            EXPECT_EQ(last_frame().text(), interlude(kill_story)) << kc.letters;
-            play(case2, task2 + kc.letters + " ");
-            EXPECT_EQ(last_frame().row_text(0), task3_line) << kc.letters;
-            EXPECT_EQ(last_frame().row_text(11), "墙" + sp(9) + "我墙") << kc.letters;
+            EXPECT_TRUE(shows(last_frame(), interlude(kill_story)));
+            play(case2, to_task2(kc.diff) + kc.letters + " ");
+            EXPECT_TRUE(shows(last_frame(), maze_turn(task3_line, map2(hard).player(9, 10), 4)));
         } else {
-            EXPECT_EQ(last_frame().row_text(0), task2_line) << kc.diff << kc.letters;
-            EXPECT_EQ(con().last_frame_with("/kill"), nullptr) << kc.diff << kc.letters;
+            EXPECT_TRUE(
+                shows(last_frame(), maze_turn(task2_line, map2_after_task1(kc.diff).player(9, 1))));
+            EXPECT_EQ(con().last_frame_with("/kill"), nullptr);
         }
     }
 }
 
 // On hard the hole is a wall: D at (9, 10) in task 3 does nothing.
 TEST_F(Level2, HardHoleIsWall) {
-    start_with(1, 3);
+    start_with(1, hard);
     play(case2, hard_task3);
     const screen before = last_frame();
     EXPECT_FALSE(play(case2, hard_task3 + "d"));
     EXPECT_TRUE(last_frame() == before);
 }
 
-struct ending_case {
-    int diff;
-    std::string keys;
-    const char* story;
-    const char* prompt;  // nullptr: a win with no prompt and no wait
-};
-
 // Every ending on every difficulty where it exists. Task 1 is lost by A
 // even against a wall, and by D and A together.
 TEST_F(Level2, Endings) {
     const char* const win = "通关成功,按任意键回到首页";
     const ending_case cases[] = {
-        {1, "a", spikes, lose},
-        {2, "a", spikes, lose},
-        {3, "a", spikes, lose},
-        {2, chord("DA"), spikes, lose},
-        {1, task1_easy + "d", spring, lose},
-        {2, task1_normal + "d", spring, lose},
-        {3, task1_normal + "d", spring, lose},
-        {1, easy_task3 + "s", bounce, lose},
-        {2, normal_task3 + "s", bounce, lose},
-        {2, normal_task3 + chord("SW"), bounce, lose},  // the door is checked before W
-        {3, hard_task3 + "s", door_win, win},
-        {1, easy_task3 + "d", hole_win, nullptr},
-        {2, normal_task3 + "d", hole_win, nullptr},
-        {2, normal_task3 + chord("DS"), hole_win, nullptr},
+        {easy, "a", spikes, lose},
+        {normal, "a", spikes, lose},
+        {hard, "a", spikes, lose},
+        {normal, "(da)", spikes, lose},
+        {easy, task1_easy + "d", spring, lose},
+        {normal, task1_normal + "d", spring, lose},
+        {hard, task1_normal + "d", spring, lose},
+        {easy, easy_task3 + "s", bounce, lose},
+        {normal, normal_task3 + "s", bounce, lose},
+        {normal, normal_task3 + "(sw)", bounce, lose},  // the door is checked before W
+        {hard, hard_task3 + "s", door_win, win},
+        {easy, easy_task3 + "d", hole_win, nullptr},
+        {normal, normal_task3 + "d", hole_win, nullptr},
+        {normal, normal_task3 + "(ds)", hole_win, nullptr},
     };
     for (const auto& ec : cases) {
         start_with(2, ec.diff);
-        std::string where = std::string(ec.story).substr(0, 30) + " " + std::to_string(ec.diff);
-        if (ec.prompt == nullptr) {
-            ASSERT_TRUE(play(case2, ec.keys)) << where;
-            EXPECT_EQ(con().current().text(), layout(ec.story)) << where;
-        } else {
-            ASSERT_FALSE(play(case2, ec.keys)) << where;
-            EXPECT_EQ(last_frame().text(), layout(ec.story) + "\n\n" + ec.prompt) << where;
-            EXPECT_TRUE(play(case2, ec.keys + " ")) << where;
-        }
+        expect_ending(case2, ec);
         EXPECT_EQ(cs[1], 2);
         EXPECT_FALSE(saved());
     }
@@ -320,25 +282,25 @@ TEST_F(Level2, Endings) {
 // The first clear raises cs[1] from 1 to 2 and writes the code; on hard the
 // update waits until the player has dismissed the winning story.
 TEST_F(Level2, FirstClearUpdate) {
-    start_with(1, 2);
-    ASSERT_TRUE(play(case2, normal_task3 + "d"));
-    EXPECT_EQ(con().pauses(), static_cast<long long>(normal_task3.size() + 1));
+    start_with(1, normal);
+    ASSERT_TRUE(play(case2, normal_win));
+    EXPECT_EQ(con().pauses(), static_cast<long long>(normal_win.size()));
     EXPECT_EQ(cs[1], 2);
     std::string code;
     ASSERT_TRUE(saved(&code));
     EXPECT_EQ(code, out(0, 2, ac));
     std::filesystem::remove_all(dir() / "file");
 
-    start_with(1, 3);
+    start_with(1, hard);
     EXPECT_FALSE(play(case2, hard_task3 + "s"));
     EXPECT_EQ(cs[1], 1);
     EXPECT_FALSE(saved());
-    EXPECT_TRUE(play(case2, hard_task3 + "s "));
+    EXPECT_TRUE(play(case2, hard_win));
     EXPECT_EQ(cs[1], 2);
     EXPECT_TRUE(saved());
     std::filesystem::remove_all(dir() / "file");
 
-    start_with(1, 1);
+    start_with(1, easy);
     EXPECT_TRUE(play(case2, easy_task3 + "s "));
     EXPECT_EQ(cs[1], 1);
     EXPECT_FALSE(saved());
@@ -351,30 +313,28 @@ TEST_F(Level2, Intro) {
         "你的头上出现了一个提示:千万别手欠! "
         "你瞬间回想起在一款名为谜阵奇趣录v2.5.0的游戏里的惨痛经历...... "
         "好在你积攒了足够的经验,继续努力吧!";
-    start_with(1, 2, 0);
+    const frame start = maze_turn(task1_line, map2(normal).player(1, 1));
+    start_with(1, normal, true);
     play(case2, "");
-    EXPECT_EQ(last_frame().text(), interlude(intro));
+    EXPECT_TRUE(shows(last_frame(), interlude(intro)));
     play(case2, " ");
-    EXPECT_EQ(last_frame().row_text(0), task1_line);
-    for (auto [progress, hide] : {std::pair{2, 0}, std::pair{1, 1}}) {
-        start_with(progress, 2, hide);
+    EXPECT_TRUE(shows(last_frame(), start));
+    for (auto [progress, stories] : {std::pair{2, true}, std::pair{1, false}}) {
+        start_with(progress, normal, stories);
         play(case2, "");
         EXPECT_EQ(con().pauses(), 1);
-        EXPECT_EQ(last_frame().row_text(0), task1_line);
+        EXPECT_TRUE(shows(last_frame(), start));
     }
 }
 
 // A second attempt starts from the pristine map: easy's jump walls (8, 1)
 // up only in the attempt that made it.
 TEST_F(Level2, SecondAttemptStartsFresh) {
-    start_with(1, 1);
-    play(case2, "");
-    const screen fresh = last_frame();
+    start_with(1, easy);
     play(case2, task1_easy);
-    ASSERT_EQ(last_frame().row_text(10), "墙墙墙墙墙墙墙墙墙墙墙墙");
+    ASSERT_TRUE(shows(last_frame(), maze_turn(task2_line, map2_after_task1(easy).player(9, 1))));
     play(case2, "");
-    EXPECT_TRUE(last_frame() == fresh);
-    EXPECT_EQ(fresh.row_text(10), "墙" + sp(1) + "墙墙墙墙墙墙墙墙墙墙");
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, map2(easy).player(1, 1))));
 }
 
 }  // namespace

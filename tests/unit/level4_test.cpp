@@ -8,44 +8,71 @@
 
 #include "chapter1/chapter1.h"
 #include "save/save_code.h"
-#include "unit/maze_script.h"
 #include "unit/play.h"
 
 namespace mzq::test {
 namespace {
 
-const std::string spike_row = repeat("刺", 15);
-const std::string open_row = "墙" + repeat("  ", 13) + "墙";
-const std::string start_row = "墙门" + repeat("  ", 7) + "我  电    墙";
+using namespace routes::level4;
+using routes::repeat;
+
 const char* const death_text = "你被尖刺扎成了刺猬,通关失败\n按任意键返回首页";
+const char* const quote =
+    "电视里正在播放一段知名哲学家喵喵的名言:一加一等于三\n(提示:得数是一条关键线索)";
 const char* const achievement_line = "恭喜解锁成就:[数学天才!]";
 const char* const walls_stopped = "慢慢靠近的墙壁似乎停下了......";
-const char* const door_story_end = "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......";
-const char* const kill_story_end = "趁着喵喵倒下,尖刺都在为他悲伤,你趁机溜了出去,";
-const char* const spike_wall_story_end = "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去";
+const char* const tv_found = "你发现了一台电视,按E键和电视交互";
+const char* const complaint_line = "听了喵喵的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉";
+const char* const character_met = "你掏出手机,却发现电视里的喵喵凭空出现了!";
+const char* const door_story = "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......";
+const char* const kill_story =
+    "你开始和发表离谱言论的喵喵争论,但他坚持不听 你气愤地输入了/kill指令 "
+    "趁着喵喵倒下,尖刺都在为他悲伤,你趁机溜了出去, 进入了一片黑暗中......";
+const char* const spike_wall_story =
+    "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......";
 const char* const win_prompt = "按任意键返回首页";
+
+const frame death = lines_of(death_text, 14);
+
+// The room as the level draws it with the spike bands at rows 0 to top and
+// bottom to 14 (grey "刺" over whatever they cover): walls bright magenta,
+// the door bright blue, the television bright green, 喵喵 dark green.
+grid_picture room(int top, int bottom) {
+    grid_picture g({"墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙", "墙                          墙",
+                    "墙                          墙", "墙                          墙",
+                    "墙                          墙", "墙                          墙",
+                    "墙                          墙", "墙门                  电    墙",
+                    "墙                          墙", "墙                          墙",
+                    "墙                          墙", "墙                          墙",
+                    "墙                          墙", "墙                          墙",
+                    "墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙"},
+                   {{"墙", 'd'}, {"门", '9'}, {"电", 'a'}, {"喵", '2'}, {"刺", '8'}});
+    for (int row = 0; row < 15; ++row) {
+        if (row > top && row < bottom) continue;
+        for (int col = 0; col < 15; ++col) g.set(row, col, "刺");
+    }
+    return g;
+}
+
+// A turn: the status line in bright green with no empty line after it (an
+// empty line, no colour, before the television is found), then the room.
+frame room_turn(std::string_view status, const grid_picture& grid) {
+    return above(lines_of(status, 10), grid);
+}
 
 class Level4 : public play_test {
   protected:
     void SetUp() override {
         play_test::SetUp();
-        cs[1] = 4;
-        c[hide_story] = 1;
+        start_with(4, normal);
     }
     // Plays the level at this difficulty; true when it returned before the
     // script ran out.
-    bool play(int diff, const std::string& s) {
-        c[difficulty] = diff;
+    bool play(difficulty_level d, const std::string& s) {
+        c[difficulty] = static_cast<std::int32_t>(d);
         return play_test::play(case4, s);
     }
-    const screen& last() { return last_frame(); }
-    // The 15 grid rows of the last frame, which start below `status_rows`.
-    std::vector<std::string> grid(int status_rows = 1) { return rows_of(last(), status_rows, 15); }
-    bool died() { return last().text() == death_text && last().color_at(0, 0) == 14; }
-    // A won ending: this story, an empty line and the prompt.
-    bool won_with(const std::string& story_part) {
-        return ending_shows(last(), story_part, win_prompt);
-    }
+    bool died() { return shows(last_frame(), death); }
     // The grid that the last turn drew before the level ended: a turn that
     // ends in the spike check never waits, so it is read from the transcript.
     std::vector<std::string> last_drawn_grid() {
@@ -64,37 +91,27 @@ class Level4 : public play_test {
 // The first turn: no status line yet (an empty line, no colour set), then
 // the room; normal starts with two spike rows at each side.
 TEST_F(Level4, StartFrames) {
-    for (int diff : {1, 2, 3}) {
-        ASSERT_FALSE(play(diff, ""));
-        EXPECT_EQ(last().row_text(0), "");
-        std::vector<std::string> want(15, open_row);
-        want[0] = want[14] = spike_row;
-        if (diff == 2) want[1] = want[13] = spike_row;
-        want[7] = start_row;
-        EXPECT_EQ(grid(), want) << diff;
-        EXPECT_EQ(last().color_at(1, 0), 8);    // spikes grey
-        EXPECT_EQ(last().color_at(4, 0), 13);   // walls bright magenta
-        EXPECT_EQ(last().color_at(8, 2), 9);    // door
-        EXPECT_EQ(last().color_at(8, 22), 10);  // television
-        EXPECT_EQ(last().color_at(8, 18), 7);   // the player
+    for (difficulty_level d : {easy, normal, hard}) {
+        ASSERT_FALSE(play(d, ""));
+        const grid_picture grid = d == normal ? room(1, 13) : room(0, 14);
+        EXPECT_TRUE(shows(last_frame(), room_turn("", grid_picture(grid).player(7, 9))))
+            << static_cast<int>(d);
     }
 }
 
 // Standing still, easy and hard allow seven key presses and normal six: the
 // spike check before the next one kills (bright yellow, written at once).
 TEST_F(Level4, PressesBeforeTheSpikes) {
-    const std::pair<int, int> allowed[] = {{1, 7}, {2, 6}, {3, 7}};
-    for (auto [diff, n] : allowed) {
-        ASSERT_FALSE(play(diff, repeat("x", n - 1)));
-        auto rows = grid();
-        EXPECT_EQ(rows[7], start_row) << diff;
-        EXPECT_EQ(rows[6], spike_row) << diff;
-        EXPECT_EQ(rows[8], spike_row) << diff;
+    const std::pair<difficulty_level, int> allowed[] = {{easy, 7}, {normal, 6}, {hard, 7}};
+    for (auto [d, n] : allowed) {
+        SCOPED_TRACE(static_cast<int>(d));
+        ASSERT_FALSE(play(d, repeat("x", n - 1)));
+        EXPECT_TRUE(shows(last_frame(), room_turn("", room(6, 8).player(7, 9))));
 
-        ASSERT_FALSE(play(diff, repeat("x", n)));
-        EXPECT_TRUE(died()) << diff;
-        EXPECT_TRUE(con().sleeps().empty()) << diff;  // no typewriter
-        ASSERT_TRUE(play(diff, repeat("x", n) + "x"));
+        ASSERT_FALSE(play(d, repeat("x", n)));
+        EXPECT_TRUE(died());
+        EXPECT_TRUE(con().sleeps().empty());  // no typewriter
+        ASSERT_TRUE(play(d, repeat("x", n) + "x"));
         EXPECT_EQ(cs[1], 4);
     }
 }
@@ -102,93 +119,80 @@ TEST_F(Level4, PressesBeforeTheSpikes) {
 // A spike row draws "刺" over the player's cell: walking up into the upper
 // band shows no "我" in the last drawing, and the level ends there.
 TEST_F(Level4, SpikeRowCoversPlayer) {
-    ASSERT_FALSE(play(1, "wwww"));
+    ASSERT_FALSE(play(easy, "wwww"));
     EXPECT_TRUE(died());
-    std::vector<std::string> want(15, open_row);
-    for (int r : {0, 1, 2, 3, 4, 10, 11, 12, 13, 14}) want[r] = spike_row;
-    want[7] = "墙门" + repeat("  ", 9) + "电    墙";
+    std::vector<std::string> want;
+    for (const shown_line& l : room(4, 10).lines()) want.push_back(l.text);
     EXPECT_EQ(last_drawn_grid(), want);
 }
 
 // Easy: 1, 1, 3 stops the walls (bands at rows 0-2 and 12-14), and the door
 // is then reached; 1, 3, 1, 3 completes it too, 3, 1, 1 and 1, 3 do not.
 TEST_F(Level4, EasyStopSequence) {
-    ASSERT_FALSE(play(1, "113"));
-    EXPECT_EQ(last().row_text(0), walls_stopped);
-    EXPECT_EQ(last().color_at(0, 0), 10);
-    std::vector<std::string> want(15, open_row);
-    for (int r : {0, 1, 2, 12, 13, 14}) want[r] = spike_row;
-    want[7] = start_row;
-    EXPECT_EQ(grid(), want);
+    ASSERT_FALSE(play(easy, stop_walls));
+    EXPECT_TRUE(shows(last_frame(), room_turn(walls_stopped, room(2, 12).player(7, 9))));
 
-    const std::string to_door = repeat("a", 8);
-    ASSERT_FALSE(play(1, "113" + to_door));
-    EXPECT_TRUE(won_with(door_story_end));
-    ASSERT_FALSE(play(1, "1313" + to_door));
-    EXPECT_TRUE(won_with(door_story_end));
-    ASSERT_TRUE(play(1, "311" + to_door));
+    const frame door_win = story_frame(door_story, win_prompt);
+    ASSERT_FALSE(play(easy, stop_walls + to_door));
+    EXPECT_TRUE(shows(last_frame(), door_win));
+    ASSERT_FALSE(play(easy, "1313" + to_door));
+    EXPECT_TRUE(shows(last_frame(), door_win));
+    ASSERT_TRUE(play(easy, "311" + to_door));
     EXPECT_TRUE(died());
-    ASSERT_TRUE(play(1, "13" + to_door));  // a 3 before the second 1 does nothing
+    ASSERT_TRUE(play(easy, "13" + to_door));  // a 3 before the second 1 does nothing
     EXPECT_TRUE(died());
 }
 
 // Once the walls stop, the line stays "stopped" even with the television
 // on, so the achievement cannot show.
 TEST_F(Level4, EasyStoppedLineHidesTheQuote) {
-    ASSERT_FALSE(play(1, "113dde"));
-    EXPECT_EQ(last().row_text(0), walls_stopped);
+    ASSERT_FALSE(play(easy, stop_walls + "dde"));
+    EXPECT_TRUE(shows(last_frame(), room_turn(walls_stopped, room(2, 12).player(7, 11))));
     EXPECT_EQ(ac[0], 0);
 }
 
 // Normal: D, D, E, 2, A, K wins on the sixth press; the character shows on
 // (7, 10) after 2, and one more press anywhere before K loses.
 TEST_F(Level4, NormalRemovesTheCharacter) {
-    ASSERT_FALSE(play(2, "dde2"));
-    EXPECT_EQ(last().row_text(0), "听了喵喵的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉");
-    EXPECT_EQ(grid()[7], "墙门" + repeat("  ", 8) + "喵我    墙");
-    EXPECT_EQ(last().color_at(8, 20), 2);
-    ASSERT_FALSE(play(2, "dde2a"));
-    EXPECT_EQ(last().row_text(0), "你掏出手机,却发现电视里的喵喵凭空出现了!");
+    ASSERT_FALSE(play(normal, "dde2"));
+    EXPECT_TRUE(
+        shows(last_frame(), room_turn(complaint_line, room(5, 9).set(7, 10, "喵").player(7, 11))));
+    ASSERT_FALSE(play(normal, "dde2a"));
+    EXPECT_TRUE(shows(last_frame(), room_turn(character_met, room(6, 8).player(7, 10))));
 
-    ASSERT_FALSE(play(2, "dde2ak"));
-    EXPECT_TRUE(won_with(kill_story_end));
-    ASSERT_TRUE(play(2, "dde2xak"));
+    ASSERT_FALSE(play(normal, remove_character));
+    EXPECT_TRUE(shows(last_frame(), story_frame(kill_story, win_prompt)));
+    ASSERT_TRUE(play(normal, "dde2xak"));
     EXPECT_TRUE(died());
 }
 
 // Normal: keys held together follow the poll order: D+E on the television
 // switches it on, A+K steps onto the character and removes it.
 TEST_F(Level4, NormalChords) {
-    ASSERT_FALSE(play(2, keys("d(de)2(ak)")));
-    EXPECT_TRUE(won_with(kill_story_end));
+    ASSERT_FALSE(play(normal, "d(de)2(ak)"));
+    EXPECT_TRUE(shows(last_frame(), story_frame(kill_story, win_prompt)));
 }
 
 // Normal: 2 before the television is on, and K off the character, do nothing.
 TEST_F(Level4, NormalKeysOutOfTurn) {
-    ASSERT_FALSE(play(2, "dd2"));
-    EXPECT_EQ(last().row_text(0), "你发现了一台电视,按E键和电视交互");
-    EXPECT_EQ(grid()[7], "墙门" + repeat("  ", 9) + "我    墙");
-    ASSERT_FALSE(play(2, "dde2k"));
-    EXPECT_EQ(grid()[7], "墙门" + repeat("  ", 8) + "喵我    墙");
+    ASSERT_FALSE(play(normal, "dd2"));
+    EXPECT_TRUE(shows(last_frame(), room_turn(tv_found, room(4, 10).player(7, 11))));
+    ASSERT_FALSE(play(normal, "dde2k"));
+    EXPECT_TRUE(
+        shows(last_frame(), room_turn(complaint_line, room(6, 8).set(7, 10, "喵").player(7, 11))));
 }
 
 // The quote's first showing adds the achievement line (same green) and sets
 // ac[0]; later turns show the quote alone, and a later death keeps ac[0].
 TEST_F(Level4, AchievementLineOnce) {
-    ASSERT_FALSE(play(2, "dde"));
-    EXPECT_EQ(rows_of(last(), 0, 3),
-              (std::vector<std::string>{"电视里正在播放一段知名哲学家喵喵的名言:一加一等于三",
-                                        "(提示:得数是一条关键线索)", achievement_line}));
-    EXPECT_EQ(last().color_at(2, 0), 10);
-    EXPECT_EQ(grid(3)[7], "墙门" + repeat("  ", 9) + "我    墙");
+    ASSERT_FALSE(play(normal, "dde"));
+    EXPECT_TRUE(shows(last_frame(), room_turn(std::string(quote) + "\n" + achievement_line,
+                                              room(4, 10).player(7, 11))));
     EXPECT_EQ(ac[0], 1);
 
-    ASSERT_TRUE(play(2, "ddexxxx"));
+    ASSERT_TRUE(play(normal, "ddexxxx"));
     const auto& frames = con().frames();
-    const screen& quote_again = frames[frames.size() - 2];
-    EXPECT_EQ(quote_again.row_text(1), "(提示:得数是一条关键线索)");
-    EXPECT_EQ(quote_again.row_text(2), spike_row);  // the grid follows the quote
-    EXPECT_FALSE(quote_again.contains(achievement_line));
+    EXPECT_TRUE(shows(frames[frames.size() - 2], room_turn(quote, room(6, 8).player(7, 11))));
     EXPECT_TRUE(died());
     EXPECT_EQ(ac[0], 1);
 }
@@ -196,13 +200,12 @@ TEST_F(Level4, AchievementLineOnce) {
 // Hard: in the television's column when the bands arrive the player passes
 // the spike wall; one column off, the player dies. Key 2 does nothing.
 TEST_F(Level4, HardColumnEleven) {
-    ASSERT_FALSE(play(3, "dd" + repeat("e", 5)));
-    EXPECT_TRUE(won_with(spike_wall_story_end));
-    ASSERT_FALSE(play(3, "d" + repeat("e", 6)));
+    ASSERT_FALSE(play(hard, pass_spikes));
+    EXPECT_TRUE(shows(last_frame(), story_frame(spike_wall_story, win_prompt)));
+    ASSERT_FALSE(play(hard, "d" + repeat("e", 6)));
     EXPECT_TRUE(died());
-    ASSERT_FALSE(play(3, "dde2"));
-    EXPECT_EQ(last().row_text(1), "(提示:得数是一条关键线索)");
-    EXPECT_EQ(grid(2)[7], "墙门" + repeat("  ", 9) + "我    墙");
+    ASSERT_FALSE(play(hard, "dde2"));
+    EXPECT_TRUE(shows(last_frame(), room_turn(quote, room(4, 10).player(7, 11))));
 }
 
 // A first clear raises cs[1] to 4 and saves the code with the achievement;
@@ -210,7 +213,7 @@ TEST_F(Level4, HardColumnEleven) {
 TEST_F(Level4, FirstClearOnly) {
     cs[1] = 3;
     coin = 90;
-    ASSERT_TRUE(play(2, "dde2akx"));
+    ASSERT_TRUE(play(normal, normal_win));
     EXPECT_EQ(cs[1], 4);
     std::string code;
     ASSERT_TRUE(saved(&code));
@@ -218,12 +221,12 @@ TEST_F(Level4, FirstClearOnly) {
     EXPECT_EQ(code, out(90, 4, earned));
 
     std::filesystem::remove(dir() / "file" / "userdata.txt");
-    ASSERT_TRUE(play(1, "113" + repeat("a", 8) + "x"));
+    ASSERT_TRUE(play(easy, easy_win));
     EXPECT_EQ(cs[1], 4);
     EXPECT_FALSE(saved());
 
     cs[1] = 3;
-    ASSERT_TRUE(play(2, repeat("x", 6) + "x"));
+    ASSERT_TRUE(play(normal, repeat("x", 6) + "x"));
     EXPECT_EQ(cs[1], 3);
     EXPECT_FALSE(saved());
 }
@@ -233,21 +236,24 @@ TEST_F(Level4, FirstClearOnly) {
 TEST_F(Level4, IntroByDifficulty) {
     cs[1] = 3;
     c[hide_story] = 0;
-    for (int diff : {1, 2, 3}) {
-        ASSERT_FALSE(play(diff, ""));
-        const std::string text = con().frames()[0].text();
-        EXPECT_NE(text.find(diff == 1 ? "你还有走6步的时间逃离这里" : "你还有走5步的时间逃离这里"),
-                  std::string::npos);
-        EXPECT_NE(text.find("尽快离开这里吧!\n\n按任意键继续游戏"), std::string::npos);
+    for (difficulty_level d : {easy, normal, hard}) {
+        ASSERT_FALSE(play(d, ""));
+        const std::string steps = d == easy ? "6" : "5";
+        const std::string intro =
+            "你发现自己居然回到了自己的房间里 你还没高兴0.145秒钟,你两边的墙壁就突然向你压了过来 "
+            "作为数学天才的你一下子就计算出你还有走" +
+            steps + "步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!";
+        EXPECT_TRUE(shows(con().frames()[0], story_frame(intro, "按任意键继续游戏")))
+            << static_cast<int>(d);
     }
 }
 
 // A second start plays from the pristine room, without the character.
 TEST_F(Level4, SecondStartFromPristineMap) {
-    ASSERT_FALSE(play(2, ""));
+    ASSERT_FALSE(play(normal, ""));
     const screen pristine = con().frames()[0];
-    ASSERT_TRUE(play(2, "dde2xxx"));
-    ASSERT_FALSE(play(2, ""));
+    ASSERT_TRUE(play(normal, "dde2xxx"));
+    ASSERT_FALSE(play(normal, ""));
     EXPECT_EQ(con().frames()[0], pristine);
 }
 

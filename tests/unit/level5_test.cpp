@@ -2,90 +2,118 @@
 // monster's waking and chase, and the endings, played on the scripted console.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "chapter1/chapter1.h"
 #include "save/save_code.h"
-#include "text/text.h"
-#include "unit/maze_script.h"
 #include "unit/play.h"
 
 namespace mzq::test {
 namespace {
 
-// Routes on the map, in the notation of keys().
-const std::string to_torch = "sssdddssssaaa";           // (8, 1)
-const std::string torch_to_key = "dddwwwwwdddwwddd";    // (1, 10)
-const std::string key_to_corridor = "aaassdsdds";       // (5, 10): wakes it
-const std::string start_to_corridor = "ddddddssdsdds";  // (5, 10), no torch
-const std::string key_to_door_quietly = "aaassdsddwdwdwddddssssdddwwwdddddsssddwwddww";
-// From (5, 10) with the monster awake, to the door before it catches up.
-const std::string chase_to_door = "ddw(dw)d(ds)d(ds)(ds)(ds)d(dw)d(dw)(dw)dsdd(dw)d(dw)w";
-// The same chase, turned so that the monster climbs column 28 through the door.
-const std::string chase_erasing_door = "ddw(dw)d(ds)d(ds)(ds)(ds)d(dw)d(dw)(dw)dsddw(dw)ww";
-// The same chase, ending next to the monster pinned in column 28 at (8, 28).
-const std::string chase_to_right_border = "ddw(dw)d(ds)d(ds)(ds)(ds)d(dw)d(dw)(dw)dsd(ds)(ds)(ds)";
+using namespace routes::level5;
 
-const std::string dark_row = repeat("??", 30);
+const char* const torch_lines = "你拾取了道具:手电筒x1\n你可以看到更大范围内的物品了...";
+const char* const key_lines = "你拾取了道具:钥匙x1\n快去寻找通关的大门吧!";
 const char* const chase_line = "你发现了一只怪物,怪物也发现了你...";
-const char* const caught_text = "你被怪物抓住了\n过关失败\n\n按下任意键返回首页";
-const char* const won_text =
-    "在你的不懈努力下,终于找到了这个矩阵的出口\n你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵\n"
-    "你赶紧大步迈了出去...\n恭喜通关谜阵奇趣录v0.5所有关卡\n更多关卡正在赶来,敬请期待!\n\n"
-    "按下任意键返回首页";
+const char* const home_prompt = "按下任意键返回首页";
+
+// The map as the level draws it in full light: walls bright green, the
+// door bright blue, the torch bright red, the key dark yellow, the monster
+// white.
+grid_picture map5() {
+    return grid_picture(
+        {"墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙",
+         "墙                    墙            墙  墙墙墙墙  墙  墙门墙",
+         "墙  墙墙墙墙墙  墙墙墙    墙墙    墙              墙  墙墙墙",
+         "墙  墙            墙    墙  墙    墙墙  墙墙墙墙  墙      墙",
+         "墙        墙墙        墙    墙    墙    墙墙墙墙  墙  墙  墙",
+         "墙  墙    墙墙    墙  墙    墙              墙墙        墙墙",
+         "墙墙      墙墙    墙  墙  墙墙          墙  墙墙        墙墙",
+         "墙墙墙墙  墙墙墙墙    墙墙墙墙墙墙  墙  墙  墙墙  墙      墙",
+         "墙电      墙墙      怪墙    墙          墙墙墙墙      墙墙墙",
+         "墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙"},
+        {{"墙", 'a'}, {"门", '9'}, {"电", 'c'}, {"钥", '6'}, {"怪", '7'}, {"??", '8'}});
+}
+
+// What the player on (row, col) sees of a map: the square of cells within
+// the sight radius, every other cell grey "??".
+grid_picture in_sight(grid_picture map, int row, int col, int radius) {
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 30; ++c) {
+            if (std::abs(r - row) > radius || std::abs(c - col) > radius) map.set(r, c, "??");
+        }
+    }
+    return map.player(row, col);
+}
+
+// The map once the torch is taken: the key on (1, 10).
+grid_picture torch_taken() {
+    return map5().floor(8, 1).set(1, 10, "钥");
+}
+
+// The long chases from the corridor, where the player sees them: the torch
+// and the key taken, the wall below the door open, and the walls that the
+// monster crossed on its way along row 6, up column 22 and along row 4 to
+// (4, 26) erased.
+grid_picture after_the_chase_began() {
+    return map5()
+        .floor(8, 1)
+        .floor(1, 10)
+        .floor(2, 28)
+        .floor(8, 10)
+        .floor(6, 22)
+        .floor(5, 22)
+        .floor(4, 22)
+        .floor(4, 23)
+        .floor(4, 25);
+}
+// Then up column 26, along row 2 and up column 28 through the door.
+grid_picture through_the_door() {
+    return after_the_chase_began().floor(2, 27).floor(1, 28);
+}
+
+const frame caught = story_frame("你被怪物抓住了 过关失败", home_prompt);
+
+// The escape's own layout: the story, the chapter's closing lines in bright
+// yellow, an empty line, the prompt.
+frame won() {
+    frame f = story_lines(
+        "在你的不懈努力下,终于找到了这个矩阵的出口 你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵 "
+        "你赶紧大步迈了出去...");
+    for (shown_line& l :
+         lines_of("恭喜通关谜阵奇趣录v0.5所有关卡\n更多关卡正在赶来,敬请期待!", 14)) {
+        f.push_back(l);
+    }
+    f.emplace_back("", 7);
+    f.emplace_back(home_prompt, 7);
+    return f;
+}
 
 class Level5 : public play_test {
   protected:
     void SetUp() override {
         play_test::SetUp();
-        cs[1] = 5;
-        c[hide_story] = 1;
+        start_with(5, normal);
     }
-    // Plays the level with a script in the notation of keys(); true when it
-    // returned before the script ran out.
-    bool play(const std::string& notation) { return play_test::play(case5, keys(notation)); }
-    const screen& last() { return last_frame(); }
-    // The ten grid rows of the last frame, below `status_rows` status lines.
-    std::vector<std::string> grid(int status_rows) { return rows_of(last(), status_rows, 10); }
-    // What the last frame shows for map cell (r, col): a glyph, "??" or two spaces.
-    std::string cell(int status_rows, int r, int col) {
-        const mzq::cell& left = last().at(status_rows + r, 2 * col);
-        const mzq::cell& right = last().at(status_rows + r, 2 * col + 1);
-        if (right.ch == 0) return utf8_encode(left.ch);  // a wide glyph
-        return utf8_encode(left.ch) + utf8_encode(right.ch);
-    }
+    // Plays the level; true when it returned before the script ran out.
+    bool play(const std::string& notation) { return play_test::play(case5, notation); }
 };
 
 // The first turn: no status line, and only the 3 x 3 square around the
 // player is drawn; everything else is grey "??".
 TEST_F(Level5, FirstFrameSeesRadiusOne) {
     ASSERT_FALSE(play(""));
-    std::vector<std::string> want(10, dark_row);
-    want[0] = "墙墙墙" + repeat("??", 27);
-    want[1] = "墙我  " + repeat("??", 27);
-    want[2] = "墙  墙" + repeat("??", 27);
-    EXPECT_EQ(grid(0), want);
-    EXPECT_EQ(last().color_at(0, 0), 10);
-    EXPECT_EQ(last().color_at(1, 2), 7);
-    EXPECT_EQ(last().color_at(0, 6), 8);
-    EXPECT_EQ(last().color_at(9, 58), 8);
+    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(map5(), 1, 1, 1))));
 }
 
 // The torch: the next draw shows its two magenta lines and a 7 x 7 square.
 TEST_F(Level5, TorchWidensSightToThree) {
     ASSERT_FALSE(play(to_torch));
-    EXPECT_EQ(rows_of(last(), 0, 2), (std::vector<std::string>{"你拾取了道具:手电筒x1",
-                                                               "你可以看到更大范围内的物品了..."}));
-    EXPECT_EQ(last().color_at(0, 0), 13);
-    std::vector<std::string> want(10, dark_row);
-    const std::string rest = repeat("??", 25);
-    want[5] = "墙  墙    " + rest;
-    want[6] = "墙墙      " + rest;
-    want[7] = "墙墙墙墙  " + rest;
-    want[8] = "墙我      " + rest;
-    want[9] = "墙墙墙墙墙" + rest;
-    EXPECT_EQ(grid(2), want);
+    EXPECT_TRUE(
+        shows(last_frame(), above(lines_of(torch_lines, 13), in_sight(torch_taken(), 8, 1, 3))));
 }
 
 // Only the final cell of a turn counts: S+W from (4, 10) passes (5, 10) and
@@ -93,21 +121,18 @@ TEST_F(Level5, TorchWidensSightToThree) {
 TEST_F(Level5, CrossedCorridorDoesNotWake) {
     const std::string to_above = start_to_corridor.substr(0, start_to_corridor.size() - 1);
     ASSERT_FALSE(play(to_above + "(sw)x"));
-    EXPECT_EQ(last().row_text(0), dark_row);  // no status line, sight 1
-    EXPECT_EQ(last().row_text(4), repeat("??", 9) + "  我墙" + repeat("??", 18));
+    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(map5(), 4, 10, 1))));
 }
 
 // The torch puts the key "钥" (dark yellow) on (1, 10); taking it shows the
 // dark yellow key lines and opens the wall below the door.
 TEST_F(Level5, KeyOpensTheDoorWall) {
     ASSERT_FALSE(play(to_torch + torch_to_key.substr(0, torch_to_key.size() - 1)));
-    EXPECT_EQ(cell(2, 1, 10), "钥");
-    EXPECT_EQ(last().color_at(3, 20), 6);
+    EXPECT_TRUE(
+        shows(last_frame(), above(lines_of(torch_lines, 13), in_sight(torch_taken(), 1, 9, 3))));
     ASSERT_FALSE(play(to_torch + torch_to_key));
-    EXPECT_EQ(rows_of(last(), 0, 2),
-              (std::vector<std::string>{"你拾取了道具:钥匙x1", "快去寻找通关的大门吧!"}));
-    EXPECT_EQ(last().color_at(0, 0), 6);
-    EXPECT_EQ(cell(2, 1, 10), "我");
+    const grid_picture key_taken = map5().floor(8, 1).floor(2, 28);
+    EXPECT_TRUE(shows(last_frame(), above(lines_of(key_lines, 6), in_sight(key_taken, 1, 10, 3))));
 }
 
 // Torch, key and door without entering the corridor: the monster never
@@ -118,14 +143,12 @@ TEST_F(Level5, QuietRunToTheDoor) {
     coin = 120;
     const std::string run = to_torch + torch_to_key + key_to_door_quietly;
     ASSERT_FALSE(play(run));
-    EXPECT_EQ(last().text(), won_text);
-    EXPECT_EQ(last().color_at(3, 0), 14);
-    EXPECT_EQ(last().color_at(6, 0), 7);
+    EXPECT_TRUE(shows(last_frame(), won()));
     EXPECT_EQ(cs[1], 4);  // not before the key press
     EXPECT_FALSE(saved());
     for (const auto& f : con().frames()) EXPECT_FALSE(f.contains(chase_line));
 
-    ASSERT_TRUE(play(run + "x"));
+    ASSERT_TRUE(play(quiet_win));
     EXPECT_EQ(cs[1], 5);
     EXPECT_EQ(ac[1], 0);
     std::string code;
@@ -133,7 +156,7 @@ TEST_F(Level5, QuietRunToTheDoor) {
     EXPECT_EQ(code, out(120, 5, ac));
 
     std::filesystem::remove(dir() / "file" / "userdata.txt");
-    ASSERT_TRUE(play(run + "x"));
+    ASSERT_TRUE(play(quiet_win));
     EXPECT_FALSE(saved());
 }
 
@@ -142,49 +165,39 @@ TEST_F(Level5, QuietRunToTheDoor) {
 // (8, 10); its first step comes in the turn after.
 TEST_F(Level5, WakingAfterTheMonsterStep) {
     ASSERT_FALSE(play(start_to_corridor));
-    EXPECT_EQ(last().row_text(0), chase_line);
-    EXPECT_EQ(last().color_at(0, 0), 13);
-    const std::string left = repeat("??", 5), right = repeat("??", 14);
-    std::vector<std::string> want = {
-        left + "墙墙墙墙墙墙墙墙墙墙墙" + right, left + "            墙        " + right,
-        left + "墙墙  墙墙墙    墙墙  " + right, left + "        墙    墙  墙  " + right,
-        left + "墙墙        墙    墙  " + right, left + "墙墙    墙我墙    墙  " + right,
-        left + "墙墙    墙  墙  墙墙  " + right, left + "墙墙墙墙    墙墙墙墙墙" + right,
-        left + "墙墙      怪墙    墙  " + right, left + "墙墙墙墙墙墙墙墙墙墙墙" + right,
-    };
-    EXPECT_EQ(grid(1), want);
-    EXPECT_EQ(last().color_at(9, 20), 7);  // the monster is white
+    EXPECT_TRUE(shows(last_frame(), above(lines_of(chase_line, 13), in_sight(map5(), 5, 10, 5))));
 
     ASSERT_FALSE(play(start_to_corridor + "x"));
-    want[6] = left + "墙墙    墙怪墙  墙墙  " + right;
-    want[8] = left + "墙墙        墙    墙  " + right;
-    EXPECT_EQ(grid(1), want);
+    const grid_picture stepped = map5().floor(8, 10).set(6, 10, "怪");
+    EXPECT_TRUE(shows(last_frame(), above(lines_of(chase_line, 13), in_sight(stepped, 5, 10, 5))));
 }
 
 // The monster moves two cells a turn, so on an odd row or column the player
 // is jumped over again and again and never caught.
 TEST_F(Level5, OddRowIsJumpedOver) {
+    const frame chase = lines_of(chase_line, 13);
+    // on (5, 10): the monster hops between (6, 10) and (4, 10)
     ASSERT_FALSE(play(start_to_corridor + "xxxxxx"));
-    EXPECT_EQ(cell(1, 4, 10), "怪");  // above the player after six steps
-    EXPECT_EQ(cell(1, 5, 10), "我");
-    EXPECT_EQ(cell(1, 6, 10), "  ");
+    EXPECT_TRUE(shows(last_frame(),
+                      above(chase, in_sight(map5().floor(8, 10).set(4, 10, "怪"), 5, 10, 5))));
     ASSERT_FALSE(play(start_to_corridor + "xxxxxxx"));
-    EXPECT_EQ(cell(1, 4, 10), "  ");  // and below after seven
-    EXPECT_EQ(cell(1, 5, 10), "我");
-    EXPECT_EQ(cell(1, 6, 10), "怪");
+    EXPECT_TRUE(shows(last_frame(),
+                      above(chase, in_sight(map5().floor(8, 10).set(6, 10, "怪"), 5, 10, 5))));
 
     // on (4, 9), odd column: the monster hops between (4, 10) and (4, 8)
     ASSERT_FALSE(play(start_to_corridor + "waxxx"));
-    EXPECT_EQ(grid(1)[4], repeat("??", 4) + "  墙墙  怪我  墙    墙" + repeat("??", 15));
+    EXPECT_TRUE(
+        shows(last_frame(), above(chase, in_sight(map5().floor(8, 10).set(4, 8, "怪"), 4, 9, 5))));
     ASSERT_FALSE(play(start_to_corridor + "waxxxx"));
-    EXPECT_EQ(grid(1)[4], repeat("??", 4) + "  墙墙    我怪墙    墙" + repeat("??", 15));
+    EXPECT_TRUE(
+        shows(last_frame(), above(chase, in_sight(map5().floor(8, 10).set(4, 10, "怪"), 4, 9, 5))));
 }
 
 // On a cell with even row and column the monster lands on the player.
 TEST_F(Level5, CaughtOnAnEvenCell) {
     cs[1] = 4;
     ASSERT_FALSE(play(start_to_corridor + "wx"));
-    EXPECT_EQ(last().text(), caught_text);
+    EXPECT_TRUE(shows(last_frame(), caught));
     ASSERT_TRUE(play(start_to_corridor + "wxx"));
     EXPECT_EQ(cs[1], 4);
     EXPECT_FALSE(saved());
@@ -194,19 +207,19 @@ TEST_F(Level5, CaughtOnAnEvenCell) {
 // columns right, erasing the wall it crosses.
 TEST_F(Level5, PlayerOnTheMonsterIsNotCaught) {
     ASSERT_FALSE(play(start_to_corridor + "ds"));
-    EXPECT_EQ(grid(1)[6], repeat("??", 5) + "墙墙    墙我  怪墙墙  " + repeat("??", 14));
+    const grid_picture stepped = map5().floor(8, 10).floor(6, 11).set(6, 12, "怪");
+    EXPECT_TRUE(shows(last_frame(), above(lines_of(chase_line, 13), in_sight(stepped, 6, 10, 5))));
 }
 
 // Reaching the door during the chase wins and earns "极限拉扯I" (ac[1]),
 // set before the first-clear update so that the saved code carries it; a
 // later clear keeps it in memory and writes nothing.
 TEST_F(Level5, ChaseWinEarnsAchievement) {
-    const std::string run = to_torch + torch_to_key + key_to_corridor + chase_to_door;
     cs[1] = 4;
-    ASSERT_FALSE(play(run));
-    EXPECT_EQ(last().text(), won_text);
+    ASSERT_FALSE(play(to_torch + torch_to_key + key_to_corridor + chase_to_door));
+    EXPECT_TRUE(shows(last_frame(), won()));
     EXPECT_EQ(ac[1], 1);
-    ASSERT_TRUE(play(run + "x"));
+    ASSERT_TRUE(play(chase_win));
     std::string code;
     ASSERT_TRUE(saved(&code));
     const std::int32_t both[2] = {0, 1};
@@ -214,34 +227,41 @@ TEST_F(Level5, ChaseWinEarnsAchievement) {
 
     std::filesystem::remove(dir() / "file" / "userdata.txt");
     ac[1] = 0;
-    ASSERT_TRUE(play(run + "x"));
+    ASSERT_TRUE(play(chase_win));
     EXPECT_EQ(ac[1], 1);
     EXPECT_EQ(ac[0], 0);
     EXPECT_FALSE(saved());
 }
 
 // The monster erases the door when it climbs through it; standing on that
-// cell then wins nothing, and the level ends only by being caught.
+// cell (the player on (1, 28), the monster stepped to (0, 26)) then wins
+// nothing, and the level ends only by being caught.
 TEST_F(Level5, ErasedDoorCannotBeWon) {
     const std::string run = to_torch + torch_to_key + key_to_corridor + chase_erasing_door;
     ASSERT_FALSE(play(run));
-    EXPECT_EQ(cell(1, 0, 28), "怪");
-    EXPECT_EQ(cell(1, 1, 28), "  ");
+    EXPECT_TRUE(shows(
+        last_frame(),
+        above(lines_of(chase_line, 13), in_sight(through_the_door().set(0, 28, "怪"), 1, 26, 5))));
     ASSERT_FALSE(play(run + "sd(dw)"));
-    EXPECT_EQ(cell(1, 1, 28), "我");  // on the door's cell, still playing
+    EXPECT_TRUE(shows(last_frame(),
+                      above(lines_of(chase_line, 13),
+                            in_sight(through_the_door().floor(0, 28).set(0, 26, "怪"), 1, 28, 5))));
     ASSERT_FALSE(play(run + "sd(dw)ds"));
-    EXPECT_EQ(last().text(), caught_text);
+    EXPECT_TRUE(shows(last_frame(), caught));
 }
 
-// Past the last column: the monster in column 28 never leaves the map. A
-// player who steps onto it there is caught, since it cannot step away.
+// Past the last column: the monster on (8, 28), down column 28 from (6, 28),
+// never leaves the map. A player who steps onto it there is caught, since it
+// cannot step away.
 TEST_F(Level5, MonsterStaysInsideTheRightBorder) {
     const std::string run = to_torch + torch_to_key + key_to_corridor + chase_to_right_border;
     ASSERT_FALSE(play(run));
-    EXPECT_EQ(cell(1, 8, 28), "怪");
-    EXPECT_EQ(cell(1, 7, 27), "我");
+    EXPECT_TRUE(
+        shows(last_frame(),
+              above(lines_of(chase_line, 13),
+                    in_sight(after_the_chase_began().floor(6, 28).set(8, 28, "怪"), 7, 27, 5))));
     ASSERT_FALSE(play(run + "(ds)"));
-    EXPECT_EQ(last().text(), caught_text);
+    EXPECT_TRUE(shows(last_frame(), caught));
 }
 
 // The intro: the story, an empty line and the continue prompt; a cleared
@@ -249,10 +269,14 @@ TEST_F(Level5, MonsterStaysInsideTheRightBorder) {
 TEST_F(Level5, Intro) {
     cs[1] = 4;
     c[hide_story] = 0;
-    ASSERT_FALSE(play("x"));
-    const std::string intro = con().frames()[0].text();
-    EXPECT_NE(intro.find("你只能尽可能快地离开了...\n\n按任意键继续游戏"), std::string::npos);
-    EXPECT_EQ(con().frames()[1].row_text(0), "墙墙墙" + repeat("??", 27));
+    ASSERT_FALSE(play(" "));
+    EXPECT_TRUE(
+        shows(con().frames()[0],
+              story_frame("你来到了一个黑暗的空间,你根本看不清前面有什么东西, "
+                          "回去的路也被阻断了,你只能在黑暗中继续探索 "
+                          "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...",
+                          "按任意键继续游戏")));
+    EXPECT_TRUE(shows(con().frames()[1], above({}, in_sight(map5(), 1, 1, 1))));
 }
 
 // A second start plays from the pristine map: the torch taken before lies
@@ -260,8 +284,7 @@ TEST_F(Level5, Intro) {
 TEST_F(Level5, SecondStartFromPristineMap) {
     ASSERT_FALSE(play(to_torch + torch_to_key + key_to_corridor + "wx"));
     ASSERT_FALSE(play(to_torch.substr(0, to_torch.size() - 1)));
-    EXPECT_EQ(last().row_text(0).substr(0, 6), "??????");
-    EXPECT_EQ(cell(0, 8, 1), "电");
+    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(map5(), 8, 2, 1))));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(LevelList, LinesByProgressAndShowAll) {
          "第四关:两面夹击(已通关)\n第五关:天黑请闭眼(已通关)\n第六关:大逃亡(敬请期待)"},
     };
     for (const auto& lc : cases) {
-        start_with(lc.progress, 2);
+        start_with(lc.progress, normal);
         c[show_all_levels] = lc.show_all;
         EXPECT_FALSE(play(ch_case1, ""));
         EXPECT_EQ(last_frame().text(), "开始冒险吧!\n" + lc.levels + "\n\n" + hint)
@@ -48,7 +48,7 @@ TEST_F(LevelList, LinesByProgressAndShowAll) {
 TEST_F(LevelList, ColoursByProgress) {
     for (int p = 0; p <= 5; ++p) {
         for (int show_all = 0; show_all <= 1; ++show_all) {
-            start_with(p, 2);
+            start_with(p, normal);
             c[show_all_levels] = show_all;
             play(ch_case1, "");
             const screen& s = last_frame();
@@ -68,13 +68,13 @@ TEST_F(LevelList, ColoursByProgress) {
 // A locked level's key falls through: alone it redraws the list, and B
 // behind it (or held with it) goes back without a briefing.
 TEST_F(LevelList, LockedKeyDoesNothing) {
-    start_with(0, 2);
+    start_with(0, normal);
     EXPECT_FALSE(play(ch_case1, "5"));
     EXPECT_EQ(con().pauses(), 2);
 
     EXPECT_TRUE(play(ch_case1, "5b"));
     EXPECT_EQ(con().pauses(), 2);
-    EXPECT_TRUE(play(ch_case1, chord("5B")));
+    EXPECT_TRUE(play(ch_case1, "(5b)"));
     EXPECT_EQ(con().pauses(), 1);
     EXPECT_TRUE(con().sleeps().empty());
     EXPECT_EQ(con().last_frame_with("当前难度:"), nullptr);
@@ -82,15 +82,15 @@ TEST_F(LevelList, LockedKeyDoesNothing) {
 
 // Keys 4 and B together start level 1: the level keys are tested first.
 TEST_F(LevelList, LevelKeyBeatsB) {
-    start_with(0, 2);
-    EXPECT_FALSE(play(ch_case1, chord("4B")));
+    start_with(0, normal);
+    EXPECT_FALSE(play(ch_case1, "(4b)"));
     EXPECT_TRUE(con().last_frame_with("第一关:初探矩阵") != nullptr);
     EXPECT_EQ(last_frame().row_text(0), "尝试着使用W,A,S,D控制角色进入大门吧!");
 }
 
-// Every open level's briefing: title in white, the mode in its colour, the
-// rating in bright magenta, the start line in dark cyan for levels 1 to 4,
-// then a 3000 ms wait before the level runs.
+// Every open level's briefing: the title line, the level in white, the
+// mode in its colour, the rating in bright magenta, the start line in dark
+// cyan for levels 1 to 4, then a 3000 ms wait before the level runs.
 TEST_F(LevelList, BriefingPerLevelAndDifficulty) {
     const char* const titles[] = {"第一关:初探矩阵", "第二关:千万别手欠!", "第三关:我的密码!",
                                   "第四关:两面夹击", "第五关:天黑请闭眼"};
@@ -102,30 +102,24 @@ TEST_F(LevelList, BriefingPerLevelAndDifficulty) {
         {"综合难度:1.1 坑人指数:0.9", "综合难度:1.1 坑人指数:0.9", "综合难度:1.2 坑人指数:1.0"},
     };
     const struct {
+        difficulty_level d;
         const char* name;
         int attr;
-    } modes[] = {{"简单模式", 10}, {"普通模式", 14}, {"困难模式", 12}};
+    } modes[] = {{easy, "简单模式", 10}, {normal, "普通模式", 14}, {hard, "困难模式", 12}};
     for (int n = 1; n <= 5; ++n) {
-        for (int d = 1; d <= 3; ++d) {
-            start_with(5, d);
+        for (int m = 0; m < 3; ++m) {
+            SCOPED_TRACE("level " + std::to_string(n) + " " + modes[m].name);
+            start_with(5, modes[m].d);
             play(ch_case1, std::string(1, static_cast<char>('3' + n)));
             ASSERT_GE(con().frames().size(), 2u);
-            const screen& s = con().frames()[1];
-            std::string where = "level " + std::to_string(n) + " difficulty " + std::to_string(d);
-            EXPECT_EQ(s.row_text(0), "新·谜阵奇趣录") << where;
-            EXPECT_EQ(s.row_text(1), titles[n - 1]) << where;
-            EXPECT_EQ(s.color_at(1, 0), 7) << where;
-            EXPECT_EQ(s.row_text(2), std::string("当前难度:") + modes[d - 1].name) << where;
-            EXPECT_EQ(s.color_at(2, 0), 8) << where;
-            EXPECT_EQ(s.color_at(2, 9), modes[d - 1].attr) << where;
-            EXPECT_EQ(s.row_text(3), ratings[n - 1][d - 1]) << where;
-            EXPECT_EQ(s.color_at(3, 0), 13) << where;
-            EXPECT_EQ(s.row_text(4), n <= 4 ? "游戏将在3秒后开始" : "") << where;
-            if (n <= 4) {
-                EXPECT_EQ(s.color_at(4, 0), 3) << where;
-            }
+            frame want = {title_line(),
+                          {titles[n - 1], 7},
+                          spans({{"当前难度:", 8}, {modes[m].name, modes[m].attr}}),
+                          {ratings[n - 1][m], 13}};
+            if (n <= 4) want.emplace_back("游戏将在3秒后开始", 3);
+            EXPECT_TRUE(shows(con().frames()[1], want));
             ASSERT_FALSE(con().sleeps().empty());
-            EXPECT_EQ(con().sleeps().front(), 3000) << where;
+            EXPECT_EQ(con().sleeps().front(), 3000);
         }
     }
 }
@@ -133,14 +127,10 @@ TEST_F(LevelList, BriefingPerLevelAndDifficulty) {
 // Whatever the level's outcome, the list returns as soon as the level does,
 // so the player is back at the main menu.
 TEST_F(LevelList, ReturnsAfterTheLevel) {
-    start_with(0, 2);
-    EXPECT_TRUE(play(ch_case1,
-                     "4sssddddd"
-                     "sddssaaa"
-                     "saaaa"
-                     "saaaa"));  // level 1 won
+    start_with(0, normal);
+    EXPECT_TRUE(play(ch_case1, "4" + routes::level1::win));
     EXPECT_EQ(cs[1], 1);
-    start_with(1, 2);
+    start_with(1, normal);
     EXPECT_TRUE(play(ch_case1, "5a "));  // level 2 lost at once
     EXPECT_EQ(cs[1], 1);
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "frame_check.h"
 #include "platform/platform.h"
-#include "screen_lines.h"
 #include "screens/screens.h"
 
 namespace mzq::test {
@@ -20,7 +20,7 @@ namespace {
 
 const std::string closing = "按任意键返回首页";
 
-class notice_board : public game_test {
+class NoticeBoard : public game_test {
   protected:
     void write_notice(const std::string& bytes) {
         std::filesystem::create_directories("strings");
@@ -41,7 +41,7 @@ struct read_case {
 
 // Every line gets one "\n"; CR LF and LF both end a line, a lone CR is text,
 // and the last line gets its "\n" without a line end in the file.
-TEST_F(notice_board, ReadsLines) {
+TEST_F(NoticeBoard, ReadsLines) {
     const read_case cases[] = {
         {"", ""},
         {"\n", "\n"},
@@ -60,7 +60,7 @@ TEST_F(notice_board, ReadsLines) {
 
 // A missing notice file gives an empty text, and the board shows only its
 // header's line break, the body's closing line break and the closing line.
-TEST_F(notice_board, MissingFile) {
+TEST_F(NoticeBoard, MissingFile) {
     EXPECT_EQ(notice_in(), "");
     auto& con = show();
     EXPECT_EQ(con.transcript(), "\n\n" + closing + "\n");
@@ -68,7 +68,7 @@ TEST_F(notice_board, MissingFile) {
 
 // A notice of up to 64 KB is shown whole; a larger one is not shown at all,
 // but a bright red line says why, and the board still closes with its line.
-TEST_F(notice_board, SizeLimit) {
+TEST_F(NoticeBoard, SizeLimit) {
     const std::string too_large_line = "公告文件./strings/notice1.mzq超过64KB,无法显示";
     const std::size_t limit = 64 * 1024;
     const std::string title = std::string(17, 'T');
@@ -91,7 +91,8 @@ TEST_F(notice_board, SizeLimit) {
             EXPECT_EQ(con.transcript().find(too_large_line), std::string::npos);
         } else {
             EXPECT_EQ(con.transcript(), "\n" + too_large_line + "\n\n" + closing + "\n");
-            expect_lines(con.current(), {{"", 7}, {too_large_line, 12}, {"", 7}, {closing, 7}});
+            EXPECT_TRUE(
+                shows(con.current(), {{"", 7}, {too_large_line, 12}, {"", 7}, {closing, 7}}));
         }
     }
 }
@@ -99,7 +100,7 @@ TEST_F(notice_board, SizeLimit) {
 #ifndef _WIN32
 // What is no regular file is an empty notice, at once: a FIFO that no one
 // writes (it would block an ordinary open), a folder, and a link to a device.
-TEST_F(notice_board, NoRegularFileIsEmpty) {
+TEST_F(NoticeBoard, NoRegularFileIsEmpty) {
     std::filesystem::create_directories("strings");
     const struct {
         const char* what;
@@ -127,7 +128,7 @@ TEST_F(notice_board, NoRegularFileIsEmpty) {
 // An installed game shows its shipped notice when the working folder holds
 // none; a notice in the working folder wins. Without a shipped notice a
 // missing file stays an empty text.
-TEST_F(notice_board, ShippedNoticeWhenTheFolderHasNone) {
+TEST_F(NoticeBoard, ShippedNoticeWhenTheFolderHasNone) {
     std::filesystem::create_directories("shipped");
     std::ofstream("shipped/notice1.mzq", std::ios::binary) << "shipped\r\nline";
     set_shipped_notice("shipped/notice1.mzq");
@@ -142,34 +143,34 @@ TEST_F(notice_board, ShippedNoticeWhenTheFolderHasNone) {
 }
 
 // A text shorter than the header is all header, in blue; the body is empty.
-TEST_F(notice_board, ShortTextIsAllHeader) {
+TEST_F(NoticeBoard, ShortTextIsAllHeader) {
     write_notice("ab");
     auto& con = show();
     EXPECT_EQ(con.transcript(), "ab\n\n\n" + closing + "\n");
-    expect_lines(con.current(), {{"ab", 9}, {"", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(shows(con.current(), {{"ab", 9}, {"", 7}, {"", 7}, {closing, 7}}));
 }
 
 // A 17-byte first line fills the header; the body starts with its "\n", so
 // one empty line stands before the second line.
-TEST_F(notice_board, SeventeenByteFirstLine) {
+TEST_F(NoticeBoard, SeventeenByteFirstLine) {
     // "v0.5" 公告公告公告 "!" = 4 + 12 + 1 bytes, then "abc".
     write_notice("v0.5\xb9\xab\xb8\xe6\xb9\xab\xb8\xe6\xb9\xab\xb8\xe6!\nabc\n");
     auto& con = show();
-    expect_lines(con.current(),
-                 {{"v0.5公告公告公告!", 9}, {"", 7}, {"abc", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(shows(con.current(),
+                      {{"v0.5公告公告公告!", 9}, {"", 7}, {"abc", 7}, {"", 7}, {closing, 7}}));
 }
 
 // A 10-byte first line: the header takes it, its "\n" and 6 bytes of line 2.
-TEST_F(notice_board, TenByteFirstLine) {
+TEST_F(NoticeBoard, TenByteFirstLine) {
     write_notice("0123456789\nabcdefgh\n");
     auto& con = show();
-    expect_lines(con.current(),
-                 {{"0123456789", 9}, {"abcdef", 9}, {"gh", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(
+        shows(con.current(), {{"0123456789", 9}, {"abcdef", 9}, {"gh", 7}, {"", 7}, {closing, 7}}));
 }
 
 // In the body a space breaks the line, D and E are runs of 54 and 49 blanks
 // and L is the title; in the header the same bytes are plain text.
-TEST_F(notice_board, BodyMarkup) {
+TEST_F(NoticeBoard, BodyMarkup) {
     write_notice("L D E 6789abcdef\nDE\na b\nxLy\n");
     auto& con = show();
     std::string runs(103, ' ');
@@ -182,7 +183,7 @@ TEST_F(notice_board, BodyMarkup) {
 }
 
 // CR LF line ends, LF line ends and a missing last line end show the same board.
-TEST_F(notice_board, LineEndsDoNotMatter) {
+TEST_F(NoticeBoard, LineEndsDoNotMatter) {
     const std::string files[] = {
         "0123456789\nDx y\nLend\n",
         "0123456789\r\nDx y\r\nLend\r\n",
@@ -199,29 +200,30 @@ TEST_F(notice_board, LineEndsDoNotMatter) {
 }
 
 // A two-byte character whose second byte equals D, E or L is text, not markup.
-TEST_F(notice_board, TrailBytesAreNotMarkup) {
+TEST_F(NoticeBoard, TrailBytesAreNotMarkup) {
     // 圖 88 44, 濫 9E 45, 嘗 87 4C: second bytes are "D", "E", "L".
     write_notice("0123456789abcdef\n\x88\x44\x9e\x45\x87\x4c\n");
     auto& con = show();
-    expect_lines(con.current(),
-                 {{"0123456789abcdef", 9}, {"", 9}, {"圖濫嘗", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(shows(con.current(),
+                      {{"0123456789abcdef", 9}, {"", 9}, {"圖濫嘗", 7}, {"", 7}, {closing, 7}}));
 }
 
 // A header that would end inside a character takes the whole character.
-TEST_F(notice_board, HeaderTakesWholeCharacter) {
+TEST_F(NoticeBoard, HeaderTakesWholeCharacter) {
     // 16 ASCII bytes, then 圖 (88 44) as bytes 16 and 17, then "x".
     write_notice("0123456789abcdef\x88\x44x\n");
     auto& con = show();
-    expect_lines(con.current(), {{"0123456789abcdef圖", 9}, {"x", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(shows(con.current(), {{"0123456789abcdef圖", 9}, {"x", 7}, {"", 7}, {closing, 7}}));
 }
 
 // A lead byte right before the line end is no character: the header stops at
 // 17 bytes, shows it as U+FFFD, and the line end stays in the body.
-TEST_F(notice_board, LoneLeadByteAtHeaderEnd) {
+TEST_F(NoticeBoard, LoneLeadByteAtHeaderEnd) {
     write_notice("0123456789abcdef\x88\nx\n");
     auto& con = show();
-    expect_lines(con.current(),
-                 {{"0123456789abcdef\xef\xbf\xbd", 9}, {"", 7}, {"x", 7}, {"", 7}, {closing, 7}});
+    EXPECT_TRUE(
+        shows(con.current(),
+              {{"0123456789abcdef\xef\xbf\xbd", 9}, {"", 7}, {"x", 7}, {"", 7}, {closing, 7}}));
 }
 
 struct decode_case {
@@ -271,7 +273,7 @@ std::string source_file(const char* relative) {
 }
 
 // The shipped GBK notice is its UTF-8 source, converted (scripts/make_notice.sh).
-TEST_F(notice_board, ShippedNoticeMatchesSource) {
+TEST_F(NoticeBoard, ShippedNoticeMatchesSource) {
     std::string source = source_file("src/screens/notice1.utf8.txt");
     ASSERT_FALSE(source.empty());
     write_notice(source_file("assets/strings/notice1.mzq"));
@@ -286,7 +288,7 @@ TEST_F(notice_board, ShippedNoticeMatchesSource) {
 // The shipped notice fits a console of 80 columns (no line reaches the last
 // column, where a Windows console would wrap) and shows its chapter's levels
 // and the keys, none of them eaten by the markup.
-TEST_F(notice_board, ShippedNoticeFitsEightyColumns) {
+TEST_F(NoticeBoard, ShippedNoticeFitsEightyColumns) {
     write_notice(source_file("assets/strings/notice1.mzq"));
     scripted_backend con("x", 100, 200);
     set_backend(&con);
@@ -309,7 +311,7 @@ TEST_F(notice_board, ShippedNoticeFitsEightyColumns) {
 // The shipped notice fits a console of 80x24 as a whole: shown there it is
 // the same as on a tall console, so nothing (the blue header, the title)
 // scrolls away before the closing line.
-TEST_F(notice_board, ShippedNoticeFitsEightyByTwentyFour) {
+TEST_F(NoticeBoard, ShippedNoticeFitsEightyByTwentyFour) {
     write_notice(source_file("assets/strings/notice1.mzq"));
     scripted_backend tall("x", 100, 80), small("x", 24, 80);
     for (scripted_backend* con : {&tall, &small}) {

@@ -1,54 +1,67 @@
-// Helpers for playing a screen from a key script and reading what it showed:
-// the frame at the last key wait, grid rows as text and as glyph colours,
-// and story texts laid out the way the typewriter writes them.
+// Playing a screen from a key script and reading what it showed: the
+// settings an attempt starts from, scripts in the shared key-script
+// notation, the frame at the last key wait, and the frame of a maze turn.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "chapter1/chapter1.h"
+#include "platform/scripted/key_script.h"
+#include "platform/scripted/scripted.h"
+#include "support/routes.h"
 #include "unit/fixture.h"
+#include "unit/frame_check.h"
 
 namespace mzq::test {
 
 class play_test : public game_test {
   protected:
     // The settings and progress an attempt starts from; stories hidden unless asked.
-    static void start_with(int progress, int diff, int hide = 1) {
+    static void start_with(int progress, difficulty_level d, bool stories = false) {
         cs[1] = progress;
-        c[difficulty] = diff;
-        c[hide_story] = hide;
+        c[difficulty] = static_cast<std::int32_t>(d);
+        c[hide_story] = stories ? 0 : 1;
     }
-    // Plays the screen with these keys; true if it returned before they ran out.
-    bool play(void (*screen_fn)(handle), const std::string& keys) {
-        script(keys);
+    // Plays the screen with a script in the key-script notation; true if it
+    // returned before the script ran out.
+    bool play(void (*screen_fn)(handle), std::string_view notation) {
+        script(keys(notation));
         return !run_to_end([&] { screen_fn(con()); });
     }
     // The screen as it stood at the last key wait.
     const screen& last_frame() { return con().frames().back(); }
+
+    // A level's ending reached by a key script, at the difficulty in force.
+    struct ending_case {
+        difficulty_level diff;
+        std::string keys;
+        const char* story;
+        const char* prompt;  // nullptr: a quick win, with no prompt and no wait
+    };
+    // Plays to the ending and checks its screen: a quick win returns at the
+    // script's last key with the story on screen; any other ending waits under
+    // its prompt, and one more key returns.
+    void expect_ending(void (*level)(handle), const ending_case& e) {
+        SCOPED_TRACE(std::string(e.story).substr(0, 30) + " " + e.keys);
+        if (e.prompt == nullptr) {
+            ASSERT_TRUE(play(level, e.keys));
+            EXPECT_EQ(con().pauses(), static_cast<long long>(key_turns(e.keys).size()));
+            EXPECT_TRUE(shows(con().current(), story_lines(e.story)));
+            return;
+        }
+        ASSERT_FALSE(play(level, e.keys));
+        EXPECT_TRUE(shows(last_frame(), story_frame(e.story, e.prompt)));
+        EXPECT_TRUE(play(level, e.keys + " "));
+    }
 };
 
-// n floor cells: two spaces each.
-inline std::string sp(int n) {
-    return std::string(static_cast<std::size_t>(2 * n), ' ');
-}
-
-// The colour of each two-column cell of a row, one hex digit per cell, with
-// '.' for a blank (floor) cell.
-inline std::string glyph_colors(const screen& s, int row, int cells) {
-    std::string out;
-    for (int k = 0; k < cells; ++k) {
-        const cell& at = s.at(row, 2 * k);
-        out += at.ch == U' ' ? '.' : "0123456789abcdef"[at.color & 15];
-    }
-    return out;
-}
-
-// A story as the typewriter lays it out: every space starts a new line.
-inline std::string layout(std::string story) {
-    for (char& ch : story) {
-        if (ch == ' ') ch = '\n';
-    }
-    return story;
+// A maze turn as the frame draws it: the status line (two lines where its
+// text holds "\n") in its colour, an empty line, the grid.
+inline frame maze_turn(std::string_view status, const grid_picture& grid, int color = 13) {
+    frame top = lines_of(status, color);
+    top.emplace_back("", color);
+    return above(top, grid);
 }
 
 }  // namespace mzq::test

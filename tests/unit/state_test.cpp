@@ -12,6 +12,7 @@ namespace {
 // no coins, progress, achievements or news.
 TEST(State, StartOfRunValues) {
     c[difficulty] = 3;
+    EXPECT_EQ(current_difficulty(), difficulty_level::hard);
     c[hide_story] = 1;
     c[show_all_levels] = 1;
     coin = 250;
@@ -20,6 +21,7 @@ TEST(State, StartOfRunValues) {
     content = "1";
     reset_state();
     EXPECT_EQ(c[difficulty], 2);
+    EXPECT_EQ(current_difficulty(), difficulty_level::normal);
     EXPECT_EQ(c[hide_story], 0);
     EXPECT_EQ(c[show_all_levels], 0);
     EXPECT_EQ(coin, 0);

@@ -77,6 +77,15 @@ TEST_F(Toolkit, WaitTruncates) {
     }
 }
 
+// A handle names the active console: debug builds stop a caller that passes
+// another console, whose output would go nowhere the player sees.
+TEST_F(Toolkit, HandleOfAnotherConsole) {
+    scripted_backend other;
+    EXPECT_TRUE(is_active(con()));
+    EXPECT_FALSE(is_active(other));
+    EXPECT_DEBUG_DEATH(colorclear(other), "active console");
+}
+
 // The title's seven glyphs each have their colour; a line break and white follow.
 TEST_F(Toolkit, LogoColours) {
     logo(con());

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/scripted/key_script.h"
+
 namespace mzq {
 
 namespace {
@@ -31,18 +33,14 @@ std::string chord(std::string_view keys) {
 
 std::string keys(std::string_view notation) {
     std::string out;
-    for (std::size_t i = 0; i < notation.size(); ++i) {
-        if (notation[i] != '(') {
-            out += notation[i];
+    for (const std::string& turn : key_turns(notation)) {
+        if (turn.size() == 1) {
+            out += turn;
             continue;
         }
-        std::size_t end = std::min(notation.find(')', i), notation.size());
         std::string held;
-        for (char k : notation.substr(i + 1, end - i - 1)) {
-            held += static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
-        }
+        for (char k : turn) held += static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
         out += chord(held);
-        i = end;
     }
     return out;
 }

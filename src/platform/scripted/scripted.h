@@ -24,8 +24,8 @@ namespace mzq {
 std::string press(char key, bool ctrl = false);
 std::string release(char key);
 std::string chord(std::string_view keys);
-// A key script in a short notation: every character but "(" is a tap of that
-// key (a space too), and "(ds)" presses D and S together for one turn.
+// The bytes of a script in the key-script notation (key_script.h): a tap is
+// the key's byte, keys held together are a chord.
 std::string keys(std::string_view notation);
 
 class scripted_backend : public backend {
