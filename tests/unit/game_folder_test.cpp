@@ -167,16 +167,16 @@ TEST_F(EnterFolder, UnusablePerUserFolderIsAnError) {
 // play, and the save in it stays. Root writes into read-only folders, so as
 // root the check runs in a child that has become an ordinary user.
 TEST_F(EnterFolder, ReadOnlyPerUserFolderIsAnError) {
+#ifdef _WIN32
+    // A read-only mode on a folder does not stop writes into it on Windows.
+    GTEST_SKIP() << "folders take no POSIX modes here";
+#else
     const fs::path work = dir() / "data" / "mzq";
     write(work / "file" / "userdata.txt", "Ka0n");
     fs::permissions(work / "file", fs::perms::owner_read | fs::perms::owner_exec);
     auto refused = [&] {
         return enter_folder(per_user(work)) != "" && fs::current_path() == dir();
     };
-#ifdef _WIN32
-    // A read-only mode on a folder does not stop writes into it on Windows.
-    GTEST_SKIP() << "folders take no POSIX modes here";
-#else
     if (::geteuid() != 0) {
         EXPECT_TRUE(refused());
     } else {
@@ -195,9 +195,9 @@ TEST_F(EnterFolder, ReadOnlyPerUserFolderIsAnError) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the folder was taken";
     }
-#endif
     fs::permissions(work / "file", fs::perms::owner_all);
     EXPECT_EQ(read_file(work / "file" / "userdata.txt"), "Ka0n");
+#endif
 }
 
 // -C enters its folder, or says why it cannot; the current folder is used
