@@ -20,8 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t step = data[0] % 7 + 1;
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    for (const char* codeset : {"GBK", "GB18030", "UTF-8"}) {
-        mzq::posix::text_encoder whole(codeset), split(codeset);
+    // The encoders are made once: opening iconv costs more than a run, and
+    // every run ends with a line break, which leaves nothing held.
+    static mzq::posix::text_encoder encoders[3][2] = {
+        {mzq::posix::text_encoder("GBK"), mzq::posix::text_encoder("GBK")},
+        {mzq::posix::text_encoder("GB18030"), mzq::posix::text_encoder("GB18030")},
+        {mzq::posix::text_encoder("UTF-8"), mzq::posix::text_encoder("UTF-8")}};
+    for (auto& [whole, split] : encoders) {
         std::string at_once = whole(text) + whole("\n");
         std::string in_pieces;
         for (std::size_t at = 0; at < text.size(); at += step)
