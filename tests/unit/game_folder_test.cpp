@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #ifndef _WIN32
@@ -121,14 +122,17 @@ class EnterFolder : public test::game_test {
     }
 };
 
-// On first start the per-user folder and its file/ are made, the game works
-// there, and the write check leaves nothing behind.
+// On first start the per-user folder and its file/ are made and the game
+// works there.
 TEST_F(EnterFolder, MakesThePerUserFolderOnFirstStart) {
     const fs::path work = dir() / "home" / ".local" / "share" / "mzq";
     EXPECT_EQ(enter_folder(per_user(work)), "");
     EXPECT_TRUE(fs::is_directory(work / "file"));
     EXPECT_EQ(fs::current_path(), work);
-    EXPECT_TRUE(fs::is_empty(work / "file"));
+    // The save file the login prompt names holds a new game's code, and the
+    // write check leaves nothing else behind.
+    EXPECT_EQ(read_file(work / "file" / "userdata.txt"), "K00n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(work / "file"), fs::directory_iterator()), 1);
 }
 
 // A per-user folder from an earlier run is used as it is: its save stays.
