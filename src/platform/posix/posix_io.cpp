@@ -2,6 +2,7 @@
 #include "platform/posix/posix_io.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -59,6 +60,16 @@ void terminal_size(int& rows, int& cols) {
         rows = 24;
         cols = 80;
     }
+}
+
+void catch_signal(int sig, void (*handler)(int), bool keep_ignored) {
+    struct sigaction old {};
+    if (keep_ignored && ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace mzq::posix

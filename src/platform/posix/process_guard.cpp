@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_io.h"
 #include "platform/posix/terminal_guard.h"
 
 namespace mzq::posix {
@@ -28,18 +29,6 @@ void end_by_signal(int sig) {
     restore_terminal();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
-}
-
-void catch_signal(int sig, bool keep_ignored) {
-    struct sigaction old {};
-    if (keep_ignored && ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
-        return;  // a background job keeps ignoring what it was told to ignore
-    }
-    struct sigaction sa {};
-    sa.sa_handler = end_by_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    ::sigaction(sig, &sa, nullptr);
 }
 
 // A closed descriptor 0-2 would be taken by the next file opened, and the
@@ -63,26 +52,26 @@ void guard_process() {
     // Signals from outside: ignored ones stay ignored.
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
                     SIGPROF, SIGXCPU}) {
-        catch_signal(sig, true);
+        catch_signal(sig, end_by_signal, true);
     }
 #ifdef SIGIO
-    catch_signal(SIGIO, true);
+    catch_signal(SIGIO, end_by_signal, true);
 #endif
 #ifdef SIGPWR
-    catch_signal(SIGPWR, true);
+    catch_signal(SIGPWR, end_by_signal, true);
 #endif
 #ifdef SIGSTKFLT
-    catch_signal(SIGSTKFLT, true);
+    catch_signal(SIGSTKFLT, end_by_signal, true);
 #endif
 #ifdef SIGEMT
-    catch_signal(SIGEMT, true);
+    catch_signal(SIGEMT, end_by_signal, true);
 #endif
 #ifdef SIGRTMIN
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_signal(sig, true);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_signal(sig, end_by_signal, true);
 #endif
     // Faults of the program itself.
     for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
-        catch_signal(sig, false);
+        catch_signal(sig, end_by_signal, false);
     }
 }
 

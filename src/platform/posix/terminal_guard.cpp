@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/posix/posix_io.h"
 #include "platform/posix/process_guard.h"
 
 namespace mzq::posix {
@@ -109,18 +110,6 @@ void on_terminate() {
     std::abort();
 }
 
-void catch_signal(int sig, void (*handler)(int)) {
-    struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
-        return;  // a job told to ignore it (no job control) keeps ignoring it
-    }
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    ::sigaction(sig, &sa, nullptr);
-}
-
 bool open_wake_pipe() {
     if (::pipe(g_wake_pipe) != 0) return false;
     for (int fd : g_wake_pipe) {
@@ -139,9 +128,9 @@ void guard_terminal(const termios* saved, bool escapes) {
     }
     g_escapes = escapes ? 1 : 0;
     if (!saved && !escapes) return;  // nothing will change: nothing to undo
-    if (escapes && open_wake_pipe()) catch_signal(SIGWINCH, on_resize);
-    catch_signal(SIGTSTP, on_stop);
-    catch_signal(SIGCONT, on_continue);
+    if (escapes && open_wake_pipe()) catch_signal(SIGWINCH, on_resize, true);
+    catch_signal(SIGTSTP, on_stop, true);
+    catch_signal(SIGCONT, on_continue, true);
     std::atexit([] { restore_terminal(); });
     g_previous_terminate = std::set_terminate(on_terminate);
 }
