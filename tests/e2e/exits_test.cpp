@@ -82,28 +82,15 @@ TEST_P(Exits, CtrlCDuringAStoryEndsAtOnce) {
     EXPECT_TRUE(terminal_restored(s));
 }
 
-// SIGTERM, or SIGHUP sent while the terminal is still there, ends the game
-// by that signal with the terminal restored.
-TEST_P(Exits, TerminationSignalsRestoreTheTerminal) {
-    for (int sig : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(sig));
-        pty_session s(session(GetParam()));
-        ASSERT_TRUE(log_in(s));
-        s.kill(sig);
-        exit_status st = s.wait_exit();
-        EXPECT_TRUE(killed_by(s, st, sig));
-        EXPECT_TRUE(terminal_restored(s));
-    }
-}
-
-// Every other signal whose default action ends a program, sent while the
-// game shows its menu, ends it by that signal with the terminal as it was
-// found: the signals from outside (SIGUSR1 and the like, the real-time ones)
-// and those of a program's own faults.
+// Every signal whose default action ends a program, sent while the game
+// shows its menu, ends it by that signal with the terminal as it was found:
+// SIGTERM, SIGHUP while the terminal is still there, the other signals from
+// outside (SIGUSR1 and the like, the real-time ones) and those of a
+// program's own faults.
 TEST_P(Exits, EveryFatalSignalRestoresTheTerminal) {
-    std::vector<int> signals = {SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
-                                SIGPROF, SIGXCPU, SIGIO,   SIGSYS,  SIGTRAP,  SIGILL,
-                                SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGRTMIN, SIGRTMAX};
+    std::vector<int> signals = {SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE, SIGUSR1,  SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGSYS,   SIGTRAP, SIGILL,
+                                SIGABRT,   SIGSEGV, SIGBUS,  SIGFPE,  SIGRTMIN, SIGRTMAX};
 #ifdef SIGPWR
     signals.push_back(SIGPWR);
 #endif
