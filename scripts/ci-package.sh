@@ -46,12 +46,14 @@ done
 echo "== the installed game, from an empty folder"
 mkdir "$tmp/here" "$tmp/home"
 xdg="$tmp/home/data"
-(cd "$tmp/here" && printf 'K00n 0\n0\032' |
+# Ka0n (level 1 cleared), not a new game's K00n: a first start puts K00n in
+# the save file by itself, so only another code shows that the save landed.
+(cd "$tmp/here" && printf 'Ka0n 0\n0\032' |
     env HOME="$tmp/home" XDG_DATA_HOME="$xdg" LC_ALL=C.UTF-8 "$game" --instant >"$tmp/out.txt") ||
     fail "the scripted game did not end with status 0"
-grep -q '修改已生效:K00n' "$tmp/out.txt" || fail "the game did not show the saved code"
+grep -q '修改已生效:Ka0n' "$tmp/out.txt" || fail "the game did not show the saved code"
 code="$(cat "$xdg/mzq/file/userdata.txt" 2>/dev/null || true)"
-[ "$code" = K00n ] || fail "\$XDG_DATA_HOME/mzq/file/userdata.txt holds '$code', not K00n"
+[ "$code" = Ka0n ] || fail "\$XDG_DATA_HOME/mzq/file/userdata.txt holds '$code', not Ka0n"
 [ -z "$(ls -A "$tmp/here")" ] || fail "the game left files in the current folder: $(ls -A "$tmp/here")"
 # The notice's first 17 bytes are its blue title, shown without markup.
 title="$(head -c 17 "$notice" | iconv -f GBK -t UTF-8)"

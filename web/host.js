@@ -17,7 +17,6 @@ const savePath = home + '/file/userdata.txt';
 const saveKey = 'mzq.userdata';
 // The code of a new game: no coins, no level cleared, no achievement.
 const newGameCode = 'K00n';
-const newsMaxBytes = 1 << 20;
 const clearSequence = '\x1b[H\x1b[2J\x1b[3J';  // home, erase the screen and the scroll-back
 const hideCursor = '\x1b[?25l';
 const showCursor = '\x1b[?25h';
@@ -478,8 +477,9 @@ document.getElementById('type-code').addEventListener('click', () => {
 
 // ---- News -----------------------------------------------------------------
 // The browser's fetch in place of curl: https only, no redirects, bounded in
-// time and size. The news host must allow this page's origin (CORS); any
-// failure leaves no file.
+// time and size (the game passes its bounds). The news host must allow this
+// page's origin (CORS). Only a 2xx reply with a body replaces the file; any
+// failure leaves the older file as it was.
 async function readCapped(response, limit, signal) {
   const reader = response.body.getReader();
   const parts = [];
@@ -500,7 +500,7 @@ async function readCapped(response, limit, signal) {
   return body;
 }
 
-async function download(FS, url, path, maxSeconds) {
+async function download(FS, url, path, maxSeconds, maxBytes) {
   const abort = new AbortController();
   const timer = setTimeout(() => abort.abort(), Math.max(0, maxSeconds) * 1000);
   try {
@@ -510,13 +510,12 @@ async function download(FS, url, path, maxSeconds) {
       credentials: 'omit', referrerPolicy: 'no-referrer',
     });
     if (!response.ok) throw new Error('HTTP ' + response.status);
-    FS.writeFile(path, await readCapped(response, newsMaxBytes, abort.signal));
+    const body = await readCapped(response, maxBytes, abort.signal);
+    if (body.length === 0) throw new Error('empty reply');
+    FS.writeFile(path, body);
     return 1;
   } catch {
-    try {
-      FS.unlink(path);
-    } catch { /* it was not there */ }
-    return 0;
+    return 0;  // the older file stays as it was
   } finally {
     clearTimeout(timer);
   }
@@ -594,7 +593,8 @@ function hostFor(run) {
     rows() { return term.rows; },
     cols() { return term.cols; },
     decodeGbk,
-    download: (url, path, maxSeconds) => (live() ? download(run.module.FS, url, path, maxSeconds) : never),
+    download: (url, path, maxSeconds, maxBytes) =>
+      (live() ? download(run.module.FS, url, path, maxSeconds, maxBytes) : never),
     ended() { if (live()) runEnded(); },
   };
 }

@@ -2,11 +2,13 @@
 #include "app/game_folder.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
 #include "platform/platform.h"
+#include "save/save_code.h"
 
 namespace mzq {
 namespace {
@@ -45,6 +47,15 @@ std::string check_writable(const fs::path& folder) {
     std::error_code ec;
     fs::remove(probe, ec);
     return closed ? "" : "a test write failed";
+}
+
+// A per-user folder starts as a shipped run folder does: the save file the
+// login prompt names holds the code of a new game until the player saves.
+const fs::path save_file = fs::path("file") / "userdata.txt";
+
+bool seed_save(const fs::path& save) {
+    const std::int32_t no_achievements[2] = {0, 0};
+    return replace_file(save.string(), out(0, 0, no_achievements));
 }
 
 }  // namespace
@@ -103,6 +114,9 @@ std::string enter_folder(const game_folder& folder) {
         if (ec) return ec.message();
         if (std::string reason = check_writable(folder.work / "file"); !reason.empty()) {
             return reason;
+        }
+        if (!fs::exists(folder.work / save_file, ec) && !seed_save(folder.work / save_file)) {
+            return "the save file cannot be written";
         }
     }
     if (folder.kind != folder_kind::current) fs::current_path(folder.work, ec);

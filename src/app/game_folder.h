@@ -56,8 +56,9 @@ game_folder choose_folder(const folder_facts& facts);
 folder_facts gather_folder_facts(const std::filesystem::path& dir_option);
 
 // Makes the folder ready and works in it: enters -C DIR; makes a per-user
-// folder (and its file/) on first start and checks that a save can be
-// written there. Creates and changes nothing else. Returns an empty string,
+// folder (and its file/) on first start, checks that a save can be written
+// there, and puts a new game's code in its save file while it has none.
+// Creates and changes nothing else. Returns an empty string,
 // or the reason the folder cannot be used.
 std::string enter_folder(const game_folder& folder);
 

@@ -80,6 +80,7 @@ ending run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mzq::prepare_process();
     ending end = run(mzq::program_arguments(argc, argv));
     if (end.message) mzq::keep_window_open("按任意键退出");
     return end.status;

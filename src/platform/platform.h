@@ -2,6 +2,7 @@
 // implementation per platform (posix/, windows/, web/).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,13 @@
 #include "platform/backend.h"
 
 namespace mzq {
+
+// Called first in main(), before anything opens a file. Standard input,
+// output or error that is closed is opened on the null device, so that no
+// file the game opens later takes its place (a closed input then reads as
+// its end). A signal that ends the game stops and reaps a running download
+// and removes the temporary file of a save or download on its way out.
+void prepare_process();
 
 // The console for this process: the terminal when standard input and output
 // are terminals, else a plain stream console. Only main() calls it.
@@ -44,9 +52,29 @@ void set_console_title(std::string_view utf8);
 void keep_window_open(std::string_view prompt);
 
 // Fetches an https:// URL into the file at path with the command-line client
-// curl, started without a shell, bounded to max_seconds in all. Returns true
-// only when the whole file arrived; on failure path is left absent.
-bool download(const std::string& url, const std::string& path, int max_seconds);
+// curl, started without a shell, bounded to max_seconds in all. Only a 2xx
+// reply with a body of 1 to max_bytes bytes replaces path (through a
+// temporary file beside it); on any failure path is left as it was.
+bool download(const std::string& url, const std::string& path, int max_seconds,
+              std::size_t max_bytes);
+
+// Replaces the file at path with bytes so that neither a crash nor a power
+// cut leaves a torn or empty file: the bytes go to a new, uniquely named
+// file beside it (never an existing file or link), which is flushed to disk
+// and renamed over path; then the folder is flushed. The temporary file is
+// removed on any failure. False when the new content is not in place.
+bool replace_file(const std::string& path, std::string_view bytes);
+
+// The start of a small file, and whether it was read.
+struct small_file {
+    // too_large: the file holds more than was asked for; bytes hold its start.
+    enum status_t { ok, unreadable, too_large } status = unreadable;
+    std::string bytes;
+};
+// Reads the regular file at path, at most max_bytes of it. Opening never
+// waits: a FIFO, a device or a folder in its place is unreadable. A symbolic
+// link is followed (an installed game may link its data files).
+small_file read_small_file(const std::string& path, std::size_t max_bytes);
 
 // The folder that holds this program's executable, with links resolved;
 // empty where the platform cannot tell (the browser). An installed game finds

@@ -1,11 +1,9 @@
 // The news host setting and the news fetch; see news.h.
 #include "save/news.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/platform.h"
 
@@ -15,8 +13,6 @@ namespace {
 std::string host_option;
 
 const char* const news_file = "data.txt";
-// curl writes here first, so that a failed fetch never touches data.txt.
-const char* const news_part = "data.txt.part";
 
 // URL schemes are case-insensitive.
 bool is_https(const std::string& url) {
@@ -42,11 +38,8 @@ std::string news_host() {
 }
 
 std::string first_line(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return {};
-    std::string line;
-    for (int ch; (ch = std::fgetc(in)) != EOF && ch != '\n';) line += static_cast<char>(ch);
-    std::fclose(in);
+    std::string line = read_small_file(path, news_max_bytes).bytes;
+    line.resize(std::min(line.size(), line.find('\n')));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
@@ -58,13 +51,7 @@ std::string fetch_news(handle h, int max_seconds) {
     put_line("正在获取游戏动态......");
     colorclear(h);
     flush();
-    if (!download(host + "/mzq/data.txt", news_part, max_seconds)) return {};
-    std::error_code ec;
-    std::filesystem::rename(news_part, news_file, ec);
-    if (ec) {
-        std::filesystem::remove(news_part, ec);
-        return {};
-    }
+    if (!download(host + "/mzq/data.txt", news_file, max_seconds, news_max_bytes)) return {};
     return first_line(news_file);
 }
 

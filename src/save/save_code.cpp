@@ -2,10 +2,10 @@
 #include "save/save_code.h"
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/platform.h"
 #include "shell/state.h"
 
 namespace mzq {
@@ -26,32 +26,12 @@ std::string out(std::int32_t coins, std::int32_t progress, const std::int32_t ac
     return code;
 }
 
-// Write a temporary file beside the save file, then rename it over the old
-// one, so that an interrupted save never leaves a torn code.
+// The code replaces the save file whole and durably (see replace_file), so
+// that neither an interrupted save nor a power cut leaves a torn or lost code.
 bool output(std::string code) {
-    namespace fs = std::filesystem;
-    const fs::path target(save_path);
     std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    const fs::path temp = target.parent_path() / "userdata.txt.tmp";
-    {
-        // fclose() reports a write that failed only when the buffer went out.
-        // The path is relative and ASCII, so its narrow form serves every platform.
-        std::FILE* file = std::fopen(temp.string().c_str(), "wb");
-        bool written =
-            file != nullptr && std::fwrite(code.data(), 1, code.size(), file) == code.size();
-        if (file != nullptr && std::fclose(file) != 0) written = false;
-        if (!written) {
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::filesystem::create_directories(std::filesystem::path(save_path).parent_path(), ec);
+    return replace_file(save_path, code);
 }
 
 void report_save_failure(handle h, const std::string& code) {

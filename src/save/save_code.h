@@ -18,7 +18,8 @@ std::string out(std::int32_t coins, std::int32_t progress, const std::int32_t ac
 char ac_change(const std::int32_t ac_flags[2]);
 
 // Writes the code to file/userdata.txt (creating file/ if needed), replacing
-// the old file atomically. Returns false if the code could not be saved.
+// the old file atomically and durably. Returns false if the code could not
+// be saved.
 bool output(std::string code);
 // Bright red line telling the player the save failed, with the code to keep.
 void report_save_failure(handle h, const std::string& code);

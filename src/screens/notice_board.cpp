@@ -3,7 +3,6 @@
 // break, L: the title, D: 54 blanks, E: 49 blanks). The file is GBK; the
 // header length and the markup work on its bytes, and each piece is decoded
 // for the console only when it is written.
-#include <cstdio>
 #include <utility>
 
 #include "platform/platform.h"
@@ -13,21 +12,15 @@
 namespace mzq {
 namespace {
 
+const char* const notice_path = "./strings/notice1.mzq";
+// The shipped notice is about 550 bytes; a larger file than this is no notice
+// (it would only scroll the board away), and shows as a line saying so.
+constexpr std::size_t notice_max_bytes = 64 * 1024;
 constexpr std::size_t header_bytes = 17;
 constexpr std::size_t d_blanks = 54;
 constexpr std::size_t e_blanks = 49;
 
 std::string shipped_notice;
-
-// The whole file, or nothing when it cannot be opened.
-bool read_file(const std::string& path, std::string& raw) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return false;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) raw.append(chunk, n);
-    std::fclose(in);
-    return true;
-}
 
 // The header's length: 17 bytes, or 18 when byte 16 starts a two-byte
 // character, so that no character is cut in two; never past the end.
@@ -65,24 +58,13 @@ void show_body(handle h, std::string_view body) {
     write_plain();
 }
 
-}  // namespace
-
-void set_shipped_notice(std::string path) {
-    shipped_notice = std::move(path);
-}
-
 // Every line of the file followed by "\n"; CR LF and LF both end a line.
-// A missing or unreadable file gives an empty text.
-std::string notice_in() {
-    std::string raw;
-    if (!read_file("./strings/notice1.mzq", raw) && !shipped_notice.empty()) {
-        read_file(shipped_notice, raw);
-    }
+std::string joined_lines(std::string_view raw) {
     std::string text;
     for (std::size_t start = 0; start < raw.size();) {
         std::size_t end = raw.find('\n', start);
         bool ended_by_lf = end != std::string::npos;
-        std::string_view line(raw.data() + start, (ended_by_lf ? end : raw.size()) - start);
+        std::string_view line = raw.substr(start, (ended_by_lf ? end : raw.size()) - start);
         if (ended_by_lf && !line.empty() && line.back() == '\r') line.remove_suffix(1);
         text += line;
         text += '\n';
@@ -91,8 +73,35 @@ std::string notice_in() {
     return text;
 }
 
+// The working folder's notice, else the shipped one when the working folder
+// has none it can read.
+small_file notice_file() {
+    small_file file = read_small_file(notice_path, notice_max_bytes);
+    if (file.status == small_file::unreadable && !shipped_notice.empty()) {
+        file = read_small_file(shipped_notice, notice_max_bytes);
+    }
+    return file;
+}
+
+std::string text_of(const small_file& file) {
+    return file.status == small_file::ok ? joined_lines(file.bytes) : std::string();
+}
+
+}  // namespace
+
+void set_shipped_notice(std::string path) {
+    shipped_notice = std::move(path);
+}
+
+// A missing or unreadable file, or one too large to be a notice, gives an
+// empty text.
+std::string notice_in() {
+    return text_of(notice_file());
+}
+
 void notice(handle h) {
-    std::string text = notice_in();
+    small_file file = notice_file();
+    std::string text = text_of(file);
     std::string_view view = text;
     std::size_t header = header_size(view);
     color(9);
@@ -100,6 +109,11 @@ void notice(handle h) {
     put("\n");
     colorclear(h);
     show_body(h, view.substr(header));
+    if (file.status == small_file::too_large) {
+        color(12);
+        put_line("公告文件./strings/notice1.mzq超过64KB,无法显示");
+        colorclear(h);
+    }
     put("\n");
     put_line("按任意键返回首页");
     pause();

@@ -40,10 +40,10 @@ std::size_t utf8_decode(std::string_view text, char32_t& cp) {
     unsigned char lead = b(0);
     std::size_t n = lead < 0x80                    ? 1
                     : lead >= 0xf0 && lead <= 0xf4 ? 4
-                    : lead >= 0xe0                 ? 3
+                    : lead >= 0xe0 && lead <= 0xef ? 3
                     : lead >= 0xc2 && lead < 0xe0  ? 2
                                                    : 0;
-    if (n == 0 || n > text.size()) {
+    if (n == 0) {
         cp = 0xfffd;
         return 1;
     }
@@ -51,9 +51,12 @@ std::size_t utf8_decode(std::string_view text, char32_t& cp) {
         cp = lead;
         return 1;
     }
+    // A broken character is its lead and the continuation bytes that follow
+    // it, whether a byte that continues nothing or the end of the text cuts
+    // it short: the same bytes, however much text comes after them.
     char32_t value = lead & (0x7f >> n);
     for (std::size_t i = 1; i < n; ++i) {
-        if ((b(i) & 0xc0) != 0x80) {
+        if (i == text.size() || (b(i) & 0xc0) != 0x80) {
             cp = 0xfffd;
             return i;
         }

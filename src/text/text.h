@@ -11,7 +11,8 @@
 namespace mzq {
 
 // Decodes one UTF-8 code point from the front of text; returns bytes used
-// (at least 1; an invalid byte decodes as U+FFFD).
+// (at least 1). A broken character (a byte that starts none, or a lead byte
+// with fewer continuation bytes than it needs) decodes as one U+FFFD.
 std::size_t utf8_decode(std::string_view text, char32_t& cp);
 std::string utf8_encode(char32_t cp);
 

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "game_steps.h"
 
@@ -81,11 +82,20 @@ TEST_P(Exits, CtrlCDuringAStoryEndsAtOnce) {
     EXPECT_TRUE(terminal_restored(s));
 }
 
-// SIGTERM, or SIGHUP sent while the terminal is still there, ends the game
-// by that signal with the terminal restored.
-TEST_P(Exits, TerminationSignalsRestoreTheTerminal) {
-    for (int sig : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(sig));
+// Every signal whose default action ends a program, sent while the game
+// shows its menu, ends it by that signal with the terminal as it was found:
+// SIGTERM, SIGHUP while the terminal is still there, the other signals from
+// outside (SIGUSR1 and the like, the real-time ones) and those of a
+// program's own faults.
+TEST_P(Exits, EveryFatalSignalRestoresTheTerminal) {
+    std::vector<int> signals = {SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE, SIGUSR1,  SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGSYS,   SIGTRAP, SIGILL,
+                                SIGABRT,   SIGSEGV, SIGBUS,  SIGFPE,  SIGRTMIN, SIGRTMAX};
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+    for (int sig : signals) {
+        SCOPED_TRACE(std::to_string(sig) + " " + strsignal(sig));
         pty_session s(session(GetParam()));
         ASSERT_TRUE(log_in(s));
         s.kill(sig);
@@ -93,6 +103,18 @@ TEST_P(Exits, TerminationSignalsRestoreTheTerminal) {
         EXPECT_TRUE(killed_by(s, st, sig));
         EXPECT_TRUE(terminal_restored(s));
     }
+}
+
+// A game started with its standard input closed ("mzq <&-") reads the end of
+// input at the login prompt and ends with status 0.
+TEST_P(Exits, ClosedInputEndsWith0) {
+    spawn_options opt = session(GetParam());
+    opt.close_stdin = true;
+    pty_session s(opt);
+    exit_status st = s.wait_exit();
+    EXPECT_TRUE(exited_with(s, st, 0));
+    EXPECT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    EXPECT_TRUE(terminal_restored(s));
 }
 
 // Whether the hangup's SIGHUP or the failed read ends the game first, it

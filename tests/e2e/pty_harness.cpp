@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -121,6 +122,7 @@ void pty_session::spawn(const spawn_options& opt) {
     how.dir = dir_.string();
     how.env = opt.env;
     how.capture_stderr = opt.capture_stderr;
+    how.close_stdin = opt.close_stdin;
     proc_ = std::make_unique<pty::process>(how);
 }
 
@@ -462,6 +464,34 @@ void pty_session::taps_at_once(std::string_view keys) {
     if (!ready) return ready;
     send(text);
     return ::testing::AssertionSuccess();
+}
+
+void pty_session::report_size(int rows, int cols) {
+    pump();
+    proc_->resize(rows, cols);
+}
+
+long pty_session::peak_memory_kb() const {
+    std::ifstream status("/proc/" + std::to_string(proc_->pid()) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+::testing::AssertionResult pty_session::wait_stopped(milliseconds deadline) {
+    auto end = steady::now() + deadline;
+    for (;;) {
+        drain(milliseconds(0));
+        if (proc_->stopped()) return ::testing::AssertionSuccess();
+        if (proc_->status().ended)
+            return ::testing::AssertionFailure()
+                   << "the game ended (" << proc_->status().str() << ") instead of stopping\n"
+                   << dump();
+        if (steady::now() >= end)
+            return ::testing::AssertionFailure() << "the game did not stop\n" << dump();
+        drain(milliseconds(5));
+    }
 }
 
 void pty_session::resize(int rows, int cols) {

@@ -47,6 +47,7 @@ struct spawn_options {
     int cols = 100;
     bool seed_strings = false;     // copy assets/strings/ into the working folder
     bool capture_stderr = false;   // stderr to a pipe (stderr_text()) instead of the tty
+    bool close_stdin = false;      // the child starts with standard input closed
     std::vector<std::string> env;  // extra "NAME=value" settings for the child
 };
 
@@ -76,6 +77,8 @@ class pty_session {
     void pump() { drain(milliseconds(0)); }
     // Waits for the child to end (reading its output meanwhile).
     exit_status wait_exit(milliseconds deadline = default_deadline);
+    // Waits until the child has stopped (reading its output meanwhile).
+    ::testing::AssertionResult wait_stopped(milliseconds deadline = default_deadline);
 
     // --- the screen ------------------------------------------------------
     int rows() const { return rows_; }
@@ -149,8 +152,15 @@ class pty_session {
     // Resizes the window, as a user dragging it would: the terminal and
     // libvterm take the new size and the child gets SIGWINCH.
     void resize(int rows, int cols);
+    // Tells the child the window has this size (it gets SIGWINCH) while the
+    // emulated terminal keeps its own: a window far larger than libvterm
+    // could hold.
+    void report_size(int rows, int cols);
     // Hangs the terminal up: the child gets SIGHUP and reads fail.
     void close_master();
+    // The most memory the child has held at once (VmHWM), in kilobytes; -1
+    // when it cannot be read.
+    long peak_memory_kb() const;
     // The slave's modes before the child started and now.
     const termios& termios_before() const { return proc_->modes_before(); }
     termios termios_now() const { return proc_->modes_now(); }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,8 @@ game_process::game_process(const launch& how) {
     std::vector<char*> argv = pointers(args), envp = pointers(env);
     std::string dir = how.dir.string();
     const std::vector<int>& ignored = how.ignored;
+    const std::vector<int>& closed = how.closed;
+    const long long file_size_limit = how.file_size_limit;
 
     int in[2], out[2], err[2];
     make_pipe(in);
@@ -92,6 +95,13 @@ game_process::game_process(const launch& how) {
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+        if (file_size_limit >= 0) {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(file_size_limit);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        for (int fd : closed) close(fd);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -179,12 +189,14 @@ void game_process::pump(int timeout_ms) {
 
 void game_process::reap(bool block) {
     int status = 0;
+    rusage usage{};
     pid_t r;
     do {
-        r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+        r = wait4(pid_, &status, block ? 0 : WNOHANG, &usage);
     } while (r < 0 && errno == EINTR);
     if (r != pid_) return;
     ended_ = true;
+    result_.peak_rss_kb = usage.ru_maxrss;
     if (WIFEXITED(status)) result_.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
 }

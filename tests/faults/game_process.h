@@ -35,13 +35,18 @@ struct launch {
     // Signals the game inherits as ignored, as from a background job or a
     // launcher that ignores them.
     std::vector<int> ignored;
+    // Standard streams (0-2) the game starts with closed, as "mzq <&-".
+    std::vector<int> closed;
+    // The largest file the game may write, in bytes ("ulimit -f"); -1: no limit.
+    long long file_size_limit = -1;
 };
 
 // How a run ended.
 struct outcome {
-    bool hung = false;  // still running at the deadline (then killed)
-    int status = -1;    // exit status when it exited
-    int signal = 0;     // the signal that ended it, if one did
+    bool hung = false;     // still running at the deadline (then killed)
+    int status = -1;       // exit status when it exited
+    int signal = 0;        // the signal that ended it, if one did
+    long peak_rss_kb = 0;  // the most memory it held at once
     std::string out, err;
 
     bool exited_with(int code) const { return !hung && signal == 0 && status == code; }

@@ -104,6 +104,30 @@ TEST_F(HostileInput, RunawayEscapeSequence) {
     EXPECT_NE(o.out.find("成就列表(2)"), std::string::npos) << account(o);
 }
 
+// Strings and reports a terminal sends on its own are no keys: a window title
+// whose "0" would save the game, the other control strings, and X10 mouse
+// reports whose bytes read as keys. On the menu none of them saves or opens
+// anything, and the key after them does what it does.
+TEST_F(HostileInput, TerminalStringsAreNoKeys) {
+    const std::string strings[] = {
+        "\x1b]0;0\x07",    "\x1b]2;save 0 9\x1b\\", "\x1bP0$r0\x1b\\",
+        "\x1b_G0;0\x1b\\", "\x1b^0\x1b\\",          "\x1bX0\x07",
+        "\x1b[M0 0",       "\x1b]0;\x05\x1a\x07",
+    };
+    for (const std::string& s : strings) {
+        SCOPED_TRACE(::testing::PrintToString(s));
+        fs::remove_all(dir() / "file");
+        outcome o = play(code_for(1) + " 0\n" + s + s + "9");
+        EXPECT_TRUE(o.exited_with(0)) << account(o);
+        EXPECT_EQ(o.out.find(saved_text), std::string::npos) << account(o);
+        EXPECT_FALSE(fs::exists(dir() / "file" / "userdata.txt"));
+        EXPECT_EQ(o.out.find("控制台(第1页)"), std::string::npos) << account(o);
+        EXPECT_NE(o.out.find("成就列表(2)"), std::string::npos) << account(o);
+        // The achievements close with this line; the notice board would too.
+        EXPECT_EQ(count_of(o.out, "按任意键返回首页"), 1u) << account(o);
+    }
+}
+
 // The notice board shows whatever the notice file holds and returns to the
 // menu on a key: a megabyte of notice text with markup, random bytes, line
 // ends only, an empty file, and a folder in its place.

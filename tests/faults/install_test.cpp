@@ -53,8 +53,10 @@ class Installed : public fault_test {
     fs::path program_ = dir() / "usr" / "games" / "mzq";
 };
 
-// Log in as a new player, save, open the notice board.
-const std::string save_and_notice = "K00n 0\n0\x1a";
+// Log in as a player with level 1 cleared, save, open the notice board. (A
+// new game's code would not show the save: a first start puts that code in
+// the save file already.)
+const std::string save_and_notice = "Ka0n 0\n0\x1a";
 
 // On first start the per-user folder is made; the save lands there and not
 // in the folder the game was started from; the board shows the shipped
@@ -62,14 +64,14 @@ const std::string save_and_notice = "K00n 0\n0\x1a";
 TEST_F(Installed, FirstStartUsesThePerUserFolder) {
     outcome o = run(save_and_notice);
     EXPECT_TRUE(o.exited_with(0)) << account(o);
-    EXPECT_NE(o.out.find("./file/userdata.txt修改已生效:K00n"), std::string::npos) << account(o);
-    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "K00n");
+    EXPECT_NE(o.out.find("./file/userdata.txt修改已生效:Ka0n"), std::string::npos) << account(o);
+    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "Ka0n");
     EXPECT_NE(o.out.find(shipped_notice_text), std::string::npos) << account(o);
     EXPECT_TRUE(fs::is_empty(here()));
 
     o = run("K00n 0\n9");
     EXPECT_TRUE(o.exited_with(0)) << account(o);
-    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "K00n");
+    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "Ka0n");
     EXPECT_EQ(std::distance(fs::directory_iterator(per_user() / "file"), fs::directory_iterator()),
               1)
         << "only the save is left in file/";
@@ -83,14 +85,14 @@ TEST_F(Installed, XdgDataHome) {
     write_file(xdg / "mzq" / "strings" / "notice1.mzq", "own-notice-title!\nown-body\n");
     outcome o = run(save_and_notice, {{"XDG_DATA_HOME", xdg.string()}});
     EXPECT_TRUE(o.exited_with(0)) << account(o);
-    EXPECT_EQ(read_file(xdg / "mzq" / "file" / "userdata.txt"), "K00n");
+    EXPECT_EQ(read_file(xdg / "mzq" / "file" / "userdata.txt"), "Ka0n");
     EXPECT_NE(o.out.find("own-notice-title!"), std::string::npos) << account(o);
     EXPECT_EQ(o.out.find(shipped_notice_text), std::string::npos) << account(o);
     EXPECT_FALSE(fs::exists(home()));
 
-    o = run("K00n 0\n0", {{"XDG_DATA_HOME", "relative/data"}});
+    o = run("Ka0n 0\n0", {{"XDG_DATA_HOME", "relative/data"}});
     EXPECT_TRUE(o.exited_with(0)) << account(o);
-    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "K00n");
+    EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "Ka0n");
     EXPECT_TRUE(fs::is_empty(here()));
 }
 
@@ -101,14 +103,14 @@ TEST_F(Installed, OwnFolderWins) {
     write_file(here() / "strings" / "notice1.mzq", "here-notice-title\nbody\n");
     outcome o = run(save_and_notice);
     EXPECT_TRUE(o.exited_with(0)) << account(o);
-    EXPECT_EQ(read_file(here() / "file" / "userdata.txt"), "K00n");
+    EXPECT_EQ(read_file(here() / "file" / "userdata.txt"), "Ka0n");
     EXPECT_NE(o.out.find("here-notice-title"), std::string::npos) << account(o);
 
     const fs::path run_dir = dir() / "run";
     fs::create_directories(run_dir);
     o = run(save_and_notice, {}, {}, {"-C", run_dir.string()});
     EXPECT_TRUE(o.exited_with(0)) << account(o);
-    EXPECT_EQ(read_file(run_dir / "file" / "userdata.txt"), "K00n");
+    EXPECT_EQ(read_file(run_dir / "file" / "userdata.txt"), "Ka0n");
     EXPECT_NE(o.out.find(shipped_notice_text), std::string::npos)
         << "a folder without a notice shows the shipped one" << account(o);
     EXPECT_FALSE(fs::exists(home()));

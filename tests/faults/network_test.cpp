@@ -1,17 +1,25 @@
 // The news fetch through the real binary when the network misbehaves: a host
-// that does not resolve, and a local HTTPS server (openssl s_server -WWW with
-// a certificate made here, trusted through CURL_CA_BUNDLE) that sends an empty,
-// a ten-megabyte or a binary reply. The game goes on without a news line each
-// time. A host setting full of shell syntax runs nothing but curl. These tests
-// need curl and openssl on PATH and fail without them.
+// that does not resolve, a host that never answers while the game is ended by
+// a signal, and a local HTTPS server (openssl s_server with a certificate made
+// here, trusted through CURL_CA_BUNDLE) that sends an empty, a ten-megabyte or
+// a binary reply, or a reply whose status is no success. The game goes on
+// without a news line each time and keeps the old news file. A host setting
+// full of shell syntax runs nothing but curl. These tests need curl and
+// openssl on PATH and fail without them.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <sstream>
 
 #include "fault_test.h"
 #include "support/https_server.h"
@@ -26,11 +34,14 @@ constexpr std::chrono::seconds fetch_guard{30};
 // folder's www/ served over HTTPS.
 class https_server {
   public:
-    explicit https_server(const fs::path& folder) : cert_(folder / "cert.pem") {
+    // raw_replies: each file served is the whole reply, status line included.
+    explicit https_server(const fs::path& folder, bool raw_replies = false)
+        : cert_(folder / "cert.pem") {
         const fs::path key = folder / "key.pem";
         fs::create_directories(folder / "www");
         if (test_support::make_certificate(cert_, key)) {
-            server_ = std::make_unique<test_support::https_server>(folder / "www", cert_, key);
+            server_ = std::make_unique<test_support::https_server>(folder / "www", cert_, key,
+                                                                   raw_replies);
         }
     }
 
@@ -68,25 +79,39 @@ void expect_no_news(const outcome& o) {
     EXPECT_NE(o.out.find("成就列表(2)"), std::string::npos) << account(o);
 }
 
-// Replies that arrive whole but are no news: empty, ten megabytes on one line
-// behind a "1", and binary bytes behind "1" and a NUL. Each replaces an old
-// news file that said "1". The plain "1" reply shows that the server works.
+// The files a fetch left beside data.txt, one name a line.
+std::string leftovers(const fs::path& folder) {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("data.txt.", 0) == 0) names += name + "\n";
+    }
+    return names;
+}
+
+// Replies that arrive but are no news: empty, ten megabytes on one line behind
+// a "1" (far over the limit of a news file, and sent with no length ahead, so
+// that only the limit on what curl may write stops it), and binary bytes
+// behind "1" and a NUL. The binary reply is taken as the new news file; an
+// empty or huge one is not, and the old news file that said "1" stays. The
+// plain "1" reply shows that the server works.
 TEST_F(NewsFaults, RepliesThatAreNoNews) {
     fs::create_directories(dir() / "server");
     https_server server(dir() / "server");
     ASSERT_TRUE(server.up()) << "openssl s_server did not start";
     std::mt19937 gen(11);
     std::string binary = std::string("1") + '\0';
-    for (int i = 0; i < 4096; ++i) binary += static_cast<char>(gen() & 0xff);
+    for (int i = 0; i < 4000; ++i) binary += static_cast<char>(gen() & 0xff);
     const struct {
         const char* name;
         std::string body;
         bool news;
+        bool kept;
     } cases[] = {
-        {"news", "1\n", true},
-        {"empty", "", false},
-        {"huge", "1" + std::string(10 << 20, 'x') + "\n1\n", false},
-        {"binary", binary, false},
+        {"news", "1\n", true, true},
+        {"empty", "", false, false},
+        {"huge", "1" + std::string(10 << 20, 'x') + "\n1\n", false, false},
+        {"binary", binary, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +125,125 @@ TEST_F(NewsFaults, RepliesThatAreNoNews) {
         } else {
             expect_no_news(o);
         }
-        EXPECT_EQ(read_file(dir() / "data.txt"), c.body) << "the reply is the new news file";
+        EXPECT_EQ(read_file(dir() / "data.txt"), c.kept ? c.body : "1\n");
+        EXPECT_EQ(leftovers(dir()), "");
+    }
+}
+
+// Only a 2xx reply with a body is news: a redirect (even one whose body says
+// "1"), a reply with no body, an error, and a reply whose announced length is
+// far over the limit are not, and the old news file stays. The last reply,
+// a plain 200 with "1", shows that the server sends what it is given.
+TEST_F(NewsFaults, OnlySuccessWithABodyIsNews) {
+    fs::create_directories(dir() / "server");
+    https_server server(dir() / "server", true);
+    ASSERT_TRUE(server.up()) << "openssl s_server did not start";
+    const struct {
+        const char* name;
+        std::string reply;
+        bool news;
+    } cases[] = {
+        {"redirect", "HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1:1/\r\n\r\n", false},
+        {"redirect with 1", "HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1:1/\r\n\r\n1\n",
+         false},
+        {"moved with 1", "HTTP/1.0 301 Moved Permanently\r\nLocation: /x\r\n\r\n1\n", false},
+        {"no content", "HTTP/1.0 204 No Content\r\n\r\n", false},
+        {"empty 200", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", false},
+        {"not found with 1", "HTTP/1.0 404 Not Found\r\n\r\n1\n", false},
+        {"announced 100 MB", "HTTP/1.0 200 OK\r\nContent-Length: 104857600\r\n\r\n1\n", false},
+        {"news", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n1\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(c.name, c.reply);
+        write_file(dir() / "data.txt", "old\n");
+        outcome o = fetch({"--news-host", server.host(c.name)},
+                          {{"CURL_CA_BUNDLE", server.certificate().string()}});
+        if (c.news) {
+            EXPECT_TRUE(o.exited_with(0)) << account(o);
+            EXPECT_NE(o.out.find(news_text), std::string::npos) << account(o);
+            EXPECT_EQ(read_file(dir() / "data.txt"), "1\n");
+        } else {
+            expect_no_news(o);
+            EXPECT_EQ(read_file(dir() / "data.txt"), "old\n");
+        }
+        EXPECT_EQ(leftovers(dir()), "");
+    }
+}
+
+// A port of 127.0.0.1 that takes connections and never answers: a fetch
+// from it waits until its bound.
+class silent_host {
+  public:
+    silent_host() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd_, 8) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+            return;
+        }
+        port_ = ntohs(addr.sin_port);
+    }
+    ~silent_host() { close(fd_); }
+    silent_host(const silent_host&) = delete;
+    silent_host& operator=(const silent_host&) = delete;
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    bool up() const { return port_ > 0; }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// The children of a process, from /proc.
+std::vector<pid_t> children_of(pid_t parent) {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = read_file(entry.path() / "stat");
+        auto close_paren = stat.rfind(')');
+        if (close_paren == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close_paren + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// SIGTERM, SIGHUP or SIGINT while curl waits for a host that never answers:
+// the game ends by that signal, and curl has ended with it (killed and reaped,
+// not left to run out its ten seconds), its file removed, the old news kept.
+TEST_F(NewsFaults, SignalDuringTheFetchEndsCurlToo) {
+    silent_host host;
+    ASSERT_TRUE(host.up());
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        write_file(dir() / "data.txt", "1\n");
+        launch how;
+        how.args = {"--instant", "--news-host", host.url()};
+        how.dir = dir();
+        game_process game(how);
+        game.send(code_for(1) + " 1\n9");
+        game.close_input();
+        auto deadline = clock::now() + hang_guard;
+        ASSERT_TRUE(game.run_until_shown("正在获取游戏动态", deadline)) << account(game.result());
+        std::vector<pid_t> curl;
+        while ((curl = children_of(game.pid())).empty() && clock::now() < deadline) {
+            game.run_until(clock::now() + std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(curl.size(), 1u) << "curl did not start";
+        game.kill(sig);
+        ASSERT_TRUE(game.run_until(clock::now() + hang_guard)) << "the game did not end";
+        EXPECT_EQ(game.result().signal, sig) << account(game.result());
+        EXPECT_TRUE(::kill(curl[0], 0) == -1 && errno == ESRCH) << "curl outlived the game";
+        EXPECT_EQ(leftovers(dir()), "");
+        EXPECT_EQ(read_file(dir() / "data.txt"), "1\n");
     }
 }
 

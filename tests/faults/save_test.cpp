@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <random>
+#include <sstream>
 
 #include "fault_test.h"
 #include "support/routes.h"
@@ -14,34 +15,58 @@ namespace {
 
 using Saves = fault_test;
 
+// The files in file/ other than the save file: what a save left behind.
+std::string strays(const fs::path& file) {
+    std::string names;
+    if (!fs::is_directory(file)) return names;
+    for (const auto& entry : fs::directory_iterator(file)) {
+        std::string name = entry.path().filename().string();
+        if (name != "userdata.txt") names += name + " ";
+    }
+    return names;
+}
+
 // Each way a save can fail, even for root: the folder "file" is a plain file,
-// the save file is a folder, or the disk is full (the temporary file is
-// /dev/full). The menu shows the failure with the code, never the success
-// line, the old save stays whole, and the game goes on.
+// the save file is a folder, the disk is full, the file size limit is 0
+// ("ulimit -f 0": SIGXFSZ must not kill the game), flushing to the disk or
+// renaming fails. The menu shows the failure with the code, never the
+// success line, the old save stays whole, no temporary file is left, and the
+// game goes on.
 TEST_F(Saves, UnwritableSaveShowsFailureAndGoesOn) {
     const std::string code = code_for(1);
     const std::string old_code = code_for(0);
+    auto old_save = [](const fs::path& file) {
+        fs::create_directories(file);
+        write_file(file / "userdata.txt", code_for(0));
+    };
     const struct {
         const char* name;
         void (*set_up)(const fs::path& file);
+        const char* failing_call;  // made to fail by the preloaded library
+        long long file_size_limit;
     } cases[] = {
-        {"file is a plain file", [](const fs::path& file) { write_file(file, "not a folder"); }},
+        {"file is a plain file", [](const fs::path& file) { write_file(file, "not a folder"); },
+         nullptr, -1},
         {"save file is a folder",
-         [](const fs::path& file) { fs::create_directories(file / "userdata.txt" / "inside"); }},
-        {"disk full",
-         [](const fs::path& file) {
-             fs::create_directories(file);
-             write_file(file / "userdata.txt", code_for(0));
-             fs::create_symlink("/dev/full", file / "userdata.txt.tmp");
-         }},
+         [](const fs::path& file) { fs::create_directories(file / "userdata.txt" / "inside"); },
+         nullptr, -1},
+        {"disk full", old_save, "write", -1},
+        {"file size limit 0", old_save, nullptr, 0},
+        {"flush fails", old_save, "fsync", -1},
+        {"rename fails", old_save, "rename", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "disk full" && !fs::exists("/dev/full")) continue;
         const fs::path file = dir() / "file";
         fs::remove_all(file);
         c.set_up(file);
-        outcome o = play(code + " 0\n09");  // save, then the achievements
+        launch how;
+        how.args = {"--instant"};
+        how.dir = dir();
+        how.file_size_limit = c.file_size_limit;
+        if (c.failing_call)
+            how.env = {{"LD_PRELOAD", MZQ_IO_SHIM}, {"MZQ_SHIM_FAIL", c.failing_call}};
+        outcome o = run_game(how, code + " 0\n09");  // save, then the achievements
         EXPECT_TRUE(o.exited_with(0)) << account(o);
         EXPECT_EQ(count_of(o.out, save_failed_text + code), 1u) << account(o);
         EXPECT_EQ(o.out.find(saved_text), std::string::npos) << account(o);
@@ -49,7 +74,104 @@ TEST_F(Saves, UnwritableSaveShowsFailureAndGoesOn) {
         if (fs::is_regular_file(file / "userdata.txt")) {
             EXPECT_EQ(read_file(file / "userdata.txt"), old_code);
         }
+        EXPECT_EQ(strays(file), "") << "temporary files left behind";
     }
+}
+
+// A save is written so that a power cut cannot lose it: the new code goes to
+// a file of its own, which is flushed to the disk, then renamed over the save
+// file, and then the folder (which holds the rename) is flushed. The calls
+// are seen through a preloaded library that logs them.
+TEST_F(Saves, SaveIsFlushedRenamedAndTheFolderFlushed) {
+    const fs::path log = dir() / "calls.log";
+    outcome o = play(code_for(1) + " 0\n0", {},
+                     {{"LD_PRELOAD", MZQ_IO_SHIM}, {"MZQ_SHIM_LOG", log.string()}});
+    ASSERT_TRUE(o.exited_with(0)) << account(o);
+    ASSERT_NE(o.out.find(saved_text), std::string::npos) << account(o);
+    EXPECT_EQ(read_file(dir() / "file" / "userdata.txt"), code_for(1));
+    std::vector<std::string> calls;
+    std::istringstream lines(read_file(log));
+    for (std::string line; std::getline(lines, line);) calls.push_back(line);
+    ASSERT_EQ(calls.size(), 3u) << read_file(log);
+    const std::string folder = fs::canonical(dir() / "file").string();
+    // fsync of the new file, by its absolute path: file/userdata.txt.XXXXXX
+    const std::string temp_name = calls[0].substr(calls[0].rfind('/') + 1);
+    EXPECT_EQ(calls[0], "fsync " + folder + "/" + temp_name);
+    EXPECT_EQ(temp_name.rfind("userdata.txt.", 0), 0u) << temp_name;
+    EXPECT_EQ(calls[1], "rename ./file/" + temp_name + " ./file/userdata.txt");
+    EXPECT_EQ(calls[2], "fsync " + folder);
+}
+
+// The temporary file is a new one with a name nobody can plant beforehand:
+// a link left at the old fixed name (or at the save file itself) never
+// carries the code to its target, a leftover that cannot be replaced never
+// blocks a save, and nothing stays behind but what was there.
+TEST_F(Saves, PlantedFilesNeitherRedirectNorBlockTheSave) {
+    const fs::path victim = dir() / "victim";
+    const struct {
+        const char* name;
+        const char* planted;  // in file/
+        bool folder;          // a folder, else a link to the victim
+    } cases[] = {
+        {"link at the old temporary name", "userdata.txt.tmp", false},
+        {"folder at the old temporary name", "userdata.txt.tmp", true},
+        {"link as the save file", "userdata.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir() / "file";
+        fs::remove_all(file);
+        fs::create_directories(file);
+        write_file(victim, "precious");
+        if (c.folder) {
+            fs::create_directories(file / c.planted / "inside");
+        } else {
+            fs::create_symlink(victim, file / c.planted);
+        }
+        outcome o = play(code_for(1) + " 0\n0");
+        EXPECT_TRUE(o.exited_with(0)) << account(o);
+        EXPECT_NE(o.out.find(saved_text), std::string::npos) << account(o);
+        EXPECT_EQ(read_file(victim), "precious");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file / "userdata.txt")));
+        EXPECT_EQ(read_file(file / "userdata.txt"), code_for(1));
+        const std::string left = strays(file);
+        EXPECT_EQ(left,
+                  std::string(c.planted) == "userdata.txt" ? "" : c.planted + std::string(" "));
+    }
+}
+
+// Two games that save in the same folder at the same time: every save of
+// both succeeds, and a reader never finds the save file torn or empty.
+TEST_F(Saves, TwoGamesSavingAtOnce) {
+    launch how;
+    how.args = {"--instant"};
+    how.dir = dir();
+    const int saves = 300;
+    game_process first(how), second(how);
+    first.send(code_for(0) + " 0\n" + std::string(saves, '0'));
+    second.send(code_for(1) + " 0\n" + std::string(saves, '0'));
+    first.close_input();
+    second.close_input();
+    const fs::path save = dir() / "file" / "userdata.txt";
+    int reads = 0;
+    auto deadline = clock::now() + std::chrono::seconds(30);
+    bool first_done = false, second_done = false;
+    while (!(first_done && second_done) && clock::now() < deadline) {
+        first_done = first.run_until(clock::now() + std::chrono::milliseconds(10));
+        second_done = second.run_until(clock::now() + std::chrono::milliseconds(10));
+        if (!fs::exists(save)) continue;
+        const std::string held = read_file(save);
+        ++reads;
+        ASSERT_TRUE(held == code_for(0) || held == code_for(1)) << "torn save \"" << held << "\"";
+    }
+    ASSERT_TRUE(first_done && second_done) << "the games did not end";
+    for (const game_process* g : {&first, &second}) {
+        EXPECT_TRUE(g->result().exited_with(0)) << account(g->result());
+        EXPECT_EQ(count_of(g->result().out, saved_text), static_cast<std::size_t>(saves));
+        EXPECT_EQ(g->result().out.find(save_failed_text), std::string::npos);
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(strays(dir() / "file"), "");
 }
 
 // Winning level 1 for the first time with an unwritable save shows the
@@ -127,7 +249,10 @@ TEST_F(Saves, KilledAtRandomNeverTearsTheSave) {
         ASSERT_EQ(game.result().signal, SIGKILL) << "run " << run;
         expect_whole_save(dir() / "file", {old_code, code}, run);
         if (read_file(dir() / "file" / "userdata.txt") == code) ++saved_before_kill;
-        if (fs::exists(dir() / "file" / "userdata.txt.tmp")) ++stray_temps;
+        if (!strays(dir() / "file").empty()) ++stray_temps;
+        for (const auto& entry : fs::directory_iterator(dir() / "file")) {
+            if (entry.path().filename() != "userdata.txt") fs::remove(entry.path());
+        }
         write_file(dir() / "file" / "userdata.txt", old_code);
         if (HasFailure()) return;
     }

@@ -1,6 +1,8 @@
 // A local HTTPS news host for the news tests (POSIX): openssl s_server -WWW
 // serving a folder on a free port of 127.0.0.1, with a self-signed
-// certificate for that address made at test time.
+// certificate for that address made at test time. With -HTTP instead, each
+// file holds a whole reply, status line and headers included, so that a
+// test can send any status (a redirect, an error, a false length).
 #pragma once
 
 #include <fcntl.h>
@@ -46,8 +48,9 @@ inline bool make_certificate(const std::filesystem::path& cert, const std::files
 
 class https_server {
   public:
+    // raw_replies: each file is the whole reply (openssl s_server -HTTP).
     https_server(const std::filesystem::path& docroot, const std::filesystem::path& cert,
-                 const std::filesystem::path& key) {
+                 const std::filesystem::path& key, bool raw_replies = false) {
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -58,8 +61,9 @@ class https_server {
             dup2(null, STDERR_FILENO);
             close(out[0]);
             if (chdir(docroot.c_str()) == 0) {
-                execlp("openssl", "openssl", "s_server", "-WWW", "-accept", "127.0.0.1:0", "-cert",
-                       cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+                execlp("openssl", "openssl", "s_server", raw_replies ? "-HTTP" : "-WWW", "-accept",
+                       "127.0.0.1:0", "-cert", cert.c_str(), "-key", key.c_str(),
+                       static_cast<char*>(nullptr));
             }
             _exit(127);
         }

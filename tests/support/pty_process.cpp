@@ -9,6 +9,7 @@
 #include <pty.h>
 #endif
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,9 @@ void close_inherited() {
     ::dup2(slave, 0);
     ::dup2(slave, 1);
     ::dup2(err_fd >= 0 ? err_fd : slave, 2);
+    if (how.close_stdin) ::close(0);
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);  // the signals tests send leave no core files
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP}) ::signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -138,6 +142,17 @@ bool process::reap() {
     if (WIFEXITED(st)) status_.code = WEXITSTATUS(st);
     if (WIFSIGNALED(st)) status_.signal = WTERMSIG(st);
     return true;
+}
+
+bool process::stopped() {
+    if (status_.ended) return false;
+    int st = 0;
+    if (::waitpid(pid_, &st, WNOHANG | WUNTRACED) != pid_) return false;
+    if (WIFSTOPPED(st)) return true;
+    status_.ended = true;
+    if (WIFEXITED(st)) status_.code = WEXITSTATUS(st);
+    if (WIFSIGNALED(st)) status_.signal = WTERMSIG(st);
+    return false;
 }
 
 void process::kill(int sig) {

@@ -23,6 +23,7 @@ struct launch {
     std::string dir;               // the working folder; empty: the caller's
     std::vector<std::string> env;  // extra "NAME=value" settings
     bool capture_stderr = false;   // stderr to a pipe (stderr_text()) instead of the terminal
+    bool close_stdin = false;      // the program starts with standard input closed
 };
 
 // How the program ended.
@@ -55,6 +56,9 @@ class process {
     // Whether the program has ended, without waiting; the status then holds
     // how.
     bool reap();
+    // Whether the program has stopped (SIGSTOP and the like), without
+    // waiting; also reaps it if it has ended instead.
+    bool stopped();
     const exit_status& status() const { return status_; }
     void kill(int sig);
 

@@ -54,7 +54,7 @@ TEST(CurlArguments, BoundedHttpsOnlyAddressLast) {
     } cases[] = {{10, "5", "10"}, {3, "3", "3"}, {0, "1", "1"}, {-7, "1", "1"}};
     for (const auto& c : cases) {
         std::vector<std::string> args =
-            curl_arguments("curl", "--output=/etc/x", "d.part", c.max_seconds);
+            curl_arguments("curl", "--output=/etc/x", "d.part", c.max_seconds, 4096);
         auto after = [&](const char* opt) {
             auto it = std::find(args.begin(), args.end(), opt);
             return it == args.end() || it + 1 == args.end() ? std::string() : *(it + 1);
@@ -68,6 +68,36 @@ TEST(CurlArguments, BoundedHttpsOnlyAddressLast) {
         ASSERT_GE(args.size(), 2u);
         EXPECT_EQ(args[args.size() - 2], "--");
         EXPECT_EQ(args.back(), "--output=/etc/x");
+    }
+}
+
+// The player's settings file is skipped (-q, which curl takes only first),
+// the size is capped, and the HTTP status is reported on standard output.
+TEST(CurlArguments, NoSettingsFileSizeCappedStatusReported) {
+    std::vector<std::string> args = curl_arguments("curl", "https://h", "d.part", 10, 4096);
+    ASSERT_GE(args.size(), 2u);
+    EXPECT_EQ(args[1], "-q");
+    auto after = [&](const char* opt) {
+        auto it = std::find(args.begin(), args.end(), opt);
+        return it == args.end() || it + 1 == args.end() ? std::string() : *(it + 1);
+    };
+    EXPECT_EQ(after("--max-filesize"), "4096");
+    EXPECT_EQ(after("-w"), "%{http_code}");
+}
+
+// Only a report of a 2xx status is a good reply: a redirect, an error, no
+// reply at all ("000") and anything that is not exactly three digits is not.
+TEST(CurlArguments, OnlyTwoHundredsSucceed) {
+    const struct {
+        const char* report;
+        bool good;
+    } cases[] = {
+        {"200", true},  {"204", true},  {"299", true},   {"302", false}, {"301", false},
+        {"304", false}, {"404", false}, {"500", false},  {"000", false}, {"100", false},
+        {"", false},    {"20", false},  {"2000", false}, {"2x0", false}, {"200\n", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(curl_reply_succeeded(c.report), c.good) << '"' << c.report << '"';
     }
 }
 

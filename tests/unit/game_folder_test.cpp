@@ -7,7 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "app/options.h"
 #include "unit/fixture.h"
@@ -116,14 +122,17 @@ class EnterFolder : public test::game_test {
     }
 };
 
-// On first start the per-user folder and its file/ are made, the game works
-// there, and the write check leaves nothing behind.
+// On first start the per-user folder and its file/ are made and the game
+// works there.
 TEST_F(EnterFolder, MakesThePerUserFolderOnFirstStart) {
     const fs::path work = dir() / "home" / ".local" / "share" / "mzq";
     EXPECT_EQ(enter_folder(per_user(work)), "");
     EXPECT_TRUE(fs::is_directory(work / "file"));
     EXPECT_EQ(fs::current_path(), work);
-    EXPECT_TRUE(fs::is_empty(work / "file"));
+    // The save file the login prompt names holds a new game's code, and the
+    // write check leaves nothing else behind.
+    EXPECT_EQ(read_file(work / "file" / "userdata.txt"), "K00n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(work / "file"), fs::directory_iterator()), 1);
 }
 
 // A per-user folder from an earlier run is used as it is: its save stays.
@@ -159,21 +168,40 @@ TEST_F(EnterFolder, UnusablePerUserFolderIsAnError) {
 }
 
 // A per-user folder whose file/ cannot be written is an error before any
-// play. Root may write anywhere, so this case needs an ordinary user.
+// play, and the save in it stays. Root writes into read-only folders, so as
+// root the check runs in a child that has become an ordinary user.
 TEST_F(EnterFolder, ReadOnlyPerUserFolderIsAnError) {
+#ifdef _WIN32
+    // A read-only mode on a folder does not stop writes into it on Windows.
+    GTEST_SKIP() << "folders take no POSIX modes here";
+#else
     const fs::path work = dir() / "data" / "mzq";
     write(work / "file" / "userdata.txt", "Ka0n");
     fs::permissions(work / "file", fs::perms::owner_read | fs::perms::owner_exec);
-    const bool writable = std::ofstream(work / "file" / "probe").is_open();
-    fs::remove(work / "file" / "probe");
-    if (writable) {
-        fs::permissions(work / "file", fs::perms::owner_all);
-        GTEST_SKIP() << "this user writes read-only folders (root)";
+    auto refused = [&] {
+        return enter_folder(per_user(work)) != "" && fs::current_path() == dir();
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refused());
+    } else {
+        constexpr uid_t nobody = 65534;
+        for (const auto& entry : fs::recursive_directory_iterator(dir())) {
+            ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+        }
+        ASSERT_EQ(::chown(dir().c_str(), nobody, nobody), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = ::setgid(nobody) == 0 && ::setuid(nobody) == 0 && refused();
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the folder was taken";
     }
-    EXPECT_NE(enter_folder(per_user(work)), "");
     fs::permissions(work / "file", fs::perms::owner_all);
     EXPECT_EQ(read_file(work / "file" / "userdata.txt"), "Ka0n");
-    EXPECT_EQ(fs::current_path(), dir());
+#endif
 }
 
 // -C enters its folder, or says why it cannot; the current folder is used

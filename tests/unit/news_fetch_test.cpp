@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,38 +179,66 @@ class NewsFetch : public game_test {
     // no message but the fetch line.
     void expect_nothing_changed(bool fetch_started = true) {
         EXPECT_EQ(read_file("data.txt"), "1\nold\n");
-        EXPECT_FALSE(fs::exists("data.txt.part"));
+        EXPECT_EQ(leftovers(), "");
         EXPECT_EQ(con().current().text(), fetch_started ? fetching : "");
+    }
+
+    // Files that a fetch left beside data.txt, one name a line.
+    static std::string leftovers() {
+        std::string names;
+        for (const auto& entry : fs::directory_iterator(".")) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("data.txt.", 0) == 0) names += name + "\n";
+        }
+        return names;
     }
 
     env_guard env_;
 };
 
+// Only the start of a news file is read: a first line longer than
+// news_max_bytes is cut there, and a file that is no regular file reads as
+// nothing.
+TEST_F(NewsFetch, FirstLineReadsOnlyTheStart) {
+    std::ofstream("data.txt", std::ios::binary) << std::string(1 << 20, '1') << "\n";
+    EXPECT_EQ(first_line("data.txt"), std::string(news_max_bytes, '1'));
+    fs::remove("data.txt");
+    ASSERT_EQ(mkfifo("data.txt", 0600), 0);
+    EXPECT_EQ(first_line("data.txt"), "");
+}
+
 // The first line of the news file becomes the news, without its line end;
-// only exactly "1" shows the latest version on the menu.
+// only exactly "1" shows the latest version on the menu. An empty reply, or
+// one larger than news_max_bytes, is no news file and is not kept.
 TEST_F(NewsFetch, FirstLineOfTheNewsFile) {
     auto server = serve("");
     ASSERT_NE(server->port(), 0);
     set_news_host(server->url());
+    const std::string largest = "1\n" + std::string(news_max_bytes - 2, 'x');
     const struct {
         std::string body;
         std::string line;
         bool shown;
+        bool kept;
     } cases[] = {
-        {"1\n", "1", true},           {"1", "1", true},
-        {"1\r\nnext\r\n", "1", true}, {"1 \n", "1 ", false},
-        {"2\n", "2", false},          {"", "", false},
-        {"\n1\n", "", false},         {"1\n" + std::string(3 << 20, 'x'), "1", true},
+        {"1\n", "1", true, true},           {"1", "1", true, true},
+        {"1\r\nnext\r\n", "1", true, true}, {"1 \n", "1 ", false, true},
+        {"2\n", "2", false, true},          {"\n1\n", "", false, true},
+        {largest, "1", true, true},         {"", "", false, false},
+        {largest + "x", "", false, false},  {"1\n" + std::string(3 << 20, 'x'), "", false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body.substr(0, 12));
+        SCOPED_TRACE(c.body.substr(0, 12) + " (" + std::to_string(c.body.size()) + " bytes)");
         std::ofstream(dir() / "www/mzq/data.txt", std::ios::binary) << c.body;
         fs::remove("data.txt");
         script("");
         content = fetch_news(con());
         EXPECT_EQ(content, c.line);
-        EXPECT_EQ(read_file("data.txt"), c.body);
-        EXPECT_FALSE(fs::exists("data.txt.part"));
+        EXPECT_EQ(fs::exists("data.txt"), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(read_file("data.txt"), c.body);
+        }
+        EXPECT_EQ(leftovers(), "");
         draw_menu(con());
         EXPECT_EQ(con().current().contains("最新版本:v1.0+"), c.shown);
     }
@@ -323,9 +352,16 @@ TEST_F(NewsFetch, CurlArgumentsAndHostCheck) {
             }
             return false;
         };
+        EXPECT_EQ(argv.front(), "-q") << "the player's curl settings file is not read";
         EXPECT_TRUE(has("--proto", "=https"));
         EXPECT_TRUE(has("--max-time", "3"));
-        EXPECT_TRUE(has("-o", "data.txt.part"));
+        EXPECT_TRUE(has("--max-filesize", std::to_string(news_max_bytes)));
+        EXPECT_TRUE(has("-w", "%{http_code}"));
+        auto o = std::find(argv.begin(), argv.end(), "-o");
+        ASSERT_NE(o, argv.end());
+        ASSERT_NE(o + 1, argv.end());
+        EXPECT_EQ(o[1].rfind("data.txt.", 0), 0u) << "a new file beside data.txt: " << o[1];
+        EXPECT_EQ(o[1].size(), std::string("data.txt.").size() + 6) << o[1];
         EXPECT_NE(std::find(argv.begin(), argv.end(), "-f"), argv.end());
         EXPECT_NE(std::find(argv.begin(), argv.end(), "-s"), argv.end());
         EXPECT_FALSE(fs::exists("pwned"));

@@ -1,5 +1,9 @@
 // The notice board: reading the GBK notice file, the 17-byte blue header, the
 // one-byte markup that never splits a GBK character, and the shipped notice.
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,6 +65,65 @@ TEST_F(NoticeBoard, MissingFile) {
     auto& con = show();
     EXPECT_EQ(con.transcript(), "\n\n" + closing + "\n");
 }
+
+// A notice of up to 64 KB is shown whole; a larger one is not shown at all,
+// but a bright red line says why, and the board still closes with its line.
+TEST_F(NoticeBoard, SizeLimit) {
+    const std::string too_large_line = "公告文件./strings/notice1.mzq超过64KB,无法显示";
+    const std::size_t limit = 64 * 1024;
+    const std::string title = std::string(17, 'T');
+    const struct {
+        std::size_t size;
+        bool shown;
+    } cases[] = {{limit, true}, {limit + 1, false}, {256 * 1024 * 1024, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::filesystem::create_directories("strings");
+        {
+            std::ofstream file("strings/notice1.mzq", std::ios::binary);
+            file << title << std::string(limit - title.size(), 'x');
+        }
+        std::filesystem::resize_file("strings/notice1.mzq", c.size);  // a sparse tail of NULs
+        EXPECT_EQ(notice_in().empty(), !c.shown);
+        auto& con = show();
+        EXPECT_EQ(con.transcript().find(title) != std::string::npos, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(con.transcript().find(too_large_line), std::string::npos);
+        } else {
+            EXPECT_EQ(con.transcript(), "\n" + too_large_line + "\n\n" + closing + "\n");
+            EXPECT_TRUE(
+                shows(con.current(), {{"", 7}, {too_large_line, 12}, {"", 7}, {closing, 7}}));
+        }
+    }
+}
+
+#ifndef _WIN32
+// What is no regular file is an empty notice, at once: a FIFO that no one
+// writes (it would block an ordinary open), a folder, and a link to a device.
+TEST_F(NoticeBoard, NoRegularFileIsEmpty) {
+    std::filesystem::create_directories("strings");
+    const struct {
+        const char* what;
+        bool (*make)(const char* path);
+    } cases[] = {
+        {"fifo", [](const char* path) { return ::mkfifo(path, 0600) == 0; }},
+        {"folder", [](const char* path) { return std::filesystem::create_directory(path); }},
+        {"device",
+         [](const char* path) {
+             std::filesystem::create_symlink("/dev/zero", path);
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("strings/notice1.mzq");
+        ASSERT_TRUE(c.make("strings/notice1.mzq"));
+        EXPECT_EQ(notice_in(), "");
+        auto& con = show();
+        EXPECT_EQ(con.transcript(), "\n\n" + closing + "\n");
+    }
+}
+#endif
 
 // An installed game shows its shipped notice when the working folder holds
 // none; a notice in the working folder wins. Without a shipped notice a

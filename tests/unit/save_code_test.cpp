@@ -2,7 +2,11 @@
 #include "save/save_code.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -142,15 +146,40 @@ TEST_F(SaveCode, SaveReplacesTheOldCode) {
     EXPECT_EQ(code, "K0fn");
 }
 
-// When the new code cannot be written, the save fails and the old code stays
-// whole (the code goes to a temporary file first).
+#ifndef _WIN32
+// When the new code cannot be written (here the file size limit is 0, as
+// after "ulimit -f 0"), the save fails, the old code stays whole (the code
+// goes to a new file first) and that file is removed.
 TEST_F(SaveCode, FailedSaveKeepsTheOldCode) {
-    fs::create_directories("file/userdata.txt.tmp");  // the temporary file cannot be made
+    fs::create_directories("file");
     std::ofstream("file/userdata.txt") << "Kb0n";
-    EXPECT_FALSE(output("Zc1n"));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    bool saved_anyway = output("Zc1n");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(saved_anyway);
     std::string code;
     ASSERT_TRUE(saved(&code));
     EXPECT_EQ(code, "Kb0n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("file"), fs::directory_iterator{}), 1);
+}
+#endif
+
+// A leftover at any name beside the save file, even one that cannot be
+// replaced, never blocks a save: each save writes a new file of its own.
+TEST_F(SaveCode, LeftoverBesideTheSaveDoesNotBlockIt) {
+    fs::create_directories("file/userdata.txt.tmp/inside");
+    std::ofstream("file/userdata.txt") << "Kb0n";
+    EXPECT_TRUE(output("Zc1n"));
+    std::string code;
+    ASSERT_TRUE(saved(&code));
+    EXPECT_EQ(code, "Zc1n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("file"), fs::directory_iterator{}), 2);
 }
 
 // With "file" a plain file, no folder can be made: the save fails.

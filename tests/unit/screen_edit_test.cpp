@@ -2,6 +2,8 @@
 // glyph, which the terminal back end relies on to know what a terminal shows.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/screen/screen.h"
 
 namespace mzq {
@@ -54,6 +56,32 @@ TEST(ScreenEdit, ResizeKeepsTopLeft) {
     s.resize(5, 12);
     EXPECT_EQ(s.row_text(0), "ab");
     EXPECT_EQ(s.row_text(4), "");
+}
+
+// Whatever size a window reports, the model stays within 500 x 500 (and at
+// least one row of two columns), made so or resized so; a wider window is
+// drawn as if it were 500 columns wide.
+TEST(ScreenEdit, SizeIsClamped) {
+    const struct {
+        int rows, cols, want_rows, want_cols;
+    } cases[] = {
+        {65535, 65535, 500, 500}, {5000, 80, 500, 80}, {24, 5000, 24, 500},
+        {500, 500, 500, 500},     {0, 0, 1, 2},        {-3, -7, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+        screen made(c.rows, c.cols);
+        EXPECT_EQ(made.rows(), c.want_rows);
+        EXPECT_EQ(made.cols(), c.want_cols);
+        screen resized(24, 80);
+        resized.resize(c.rows, c.cols);
+        EXPECT_EQ(resized.rows(), c.want_rows);
+        EXPECT_EQ(resized.cols(), c.want_cols);
+    }
+    screen wide(30, 65535);
+    wide.write(std::string(501, 'x'));
+    EXPECT_EQ(wide.row_text(0), std::string(500, 'x'));
+    EXPECT_EQ(wide.row_text(1), "x");
 }
 
 }  // namespace

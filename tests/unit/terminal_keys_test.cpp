@@ -1,7 +1,8 @@
-// What the terminal reads besides keys: answers to its queries, and Ctrl+C
-// anywhere in what arrived.
+// What the terminal reads besides keys: answers to its queries, the strings
+// and reports it sends on its own, and Ctrl+C anywhere in what arrived.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/input/keys.h"
@@ -70,6 +71,79 @@ TEST(HoldsInterrupt, FindsCtrlCAnywhere) {
     EXPECT_FALSE(holds_interrupt("\x1b[99;5"));
     EXPECT_FALSE(holds_interrupt("\x1b[99;1:3u"));  // releasing C alone
     EXPECT_FALSE(holds_interrupt(""));
+}
+
+// Feeds bytes in chunks of chunk bytes, as read() may return them, and
+// runs one pause: the keys down after it, as a string of their codes.
+std::string keys_after_pause(const std::string& bytes, std::size_t chunk) {
+    key_state ks;
+    std::string buf;
+    std::size_t at = 0;
+    ks.begin_pause();
+    while (!ks.step()) {
+        if (ks.feed(buf, at >= bytes.size()) != key_state::fed::need_more) continue;
+        if (at >= bytes.size()) return "no key";
+        buf += bytes.substr(at, chunk);
+        at += chunk;
+    }
+    std::string down;
+    for (int vk = 1; vk < 256; ++vk) {
+        if (ks.down(vk)) down += static_cast<char>(vk);
+    }
+    return down;
+}
+
+// Strings and reports that a terminal sends on its own are no keys, whatever
+// bytes they hold: a window title (OSC) whose "0" would save the game, DCS,
+// APC, PM and SOS strings ended by BEL or ST, and X10 mouse reports (CSI M
+// and three bytes). The key after each is the only one down, however read()
+// splits the bytes.
+TEST(TerminalStrings, AreSkippedWhole) {
+    const std::string strings[] = {
+        "\x1b]0;mzq 0 1 9\x07",
+        "\x1b]2;title\x1b\\",
+        "\x1b]52;c;MDEyMw==\x07",
+        "\x1bP1$r0m\x1b\\",
+        "\x1bP>|xterm(0)\x1b\\",
+        "\x1b_Gi=1;OK\x1b\\",
+        "\x1b^private 0\x1b\\",
+        "\x1bXstart 0\x07",
+        "\x1b]11;rgb:0000/0000/0000\x07",
+        "\x1b]0;\x03\x05\x1a\x07",  // control bytes inside: not Ctrl+C, Ctrl+E, Ctrl+Z
+        "\x1b[M !!",
+        "\x1b[M0DW",  // a click whose bytes read "0", "D", "W"
+        "\x1b[M\xff\xff\xff",
+    };
+    for (const std::string& s : strings) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
+            SCOPED_TRACE(::testing::PrintToString(s) + " in chunks of " + std::to_string(chunk));
+            EXPECT_EQ(keys_after_pause(s + "9", chunk), "9");
+            EXPECT_EQ(keys_after_pause(s + s + "\x1b[A", chunk), "W");
+            EXPECT_FALSE(holds_interrupt(s));
+        }
+    }
+}
+
+// An ESC inside a string that starts anything but ST ends the string, and
+// what it starts is read; a string still open when the input ends was an Alt
+// key (ESC and the key), and what follows it is keys.
+TEST(TerminalStrings, EndedByAnotherSequenceOrTheEnd) {
+    EXPECT_EQ(keys_after_pause("\x1b]0;cut short\x1b[A", 4096), "W");
+    EXPECT_EQ(keys_after_pause("\x1bP0\x1bOB", 1), "S");
+    key_event ev;
+    EXPECT_EQ(decode_key("\x1b]9", false, ev), 0u) << "more may come";
+    EXPECT_EQ(decode_key("\x1b]9", true, ev), 1u) << "Alt+] then 9";
+    EXPECT_FALSE(ev.reply);
+    EXPECT_EQ(decode_key("\x1b[M!", false, ev), 0u) << "a mouse report under way";
+    std::string alt_then_keys = "\x1bP9";
+    key_state ks;
+    ks.begin_pause();
+    ASSERT_EQ(ks.feed(alt_then_keys, true), key_state::fed::progress);
+    ASSERT_TRUE(ks.step());
+    ks.begin_pause();
+    ASSERT_EQ(ks.feed(alt_then_keys, true), key_state::fed::progress);
+    ASSERT_TRUE(ks.step());
+    EXPECT_TRUE(ks.down('P'));
 }
 
 }  // namespace

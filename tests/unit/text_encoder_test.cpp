@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace mzq::posix {
 namespace {
 
@@ -25,6 +27,43 @@ TEST(TextEncoder, GbkHoldsASplitGlyph) {
               "\xc4\xe3"
               "a");
     EXPECT_EQ(encode("─│┌"), "\xa9\xa4\xa9\xa6\xa9\xb0");
+}
+
+// Broken UTF-8 becomes the same "?"s however the writes split it. Found by
+// fuzzing: bytes 0xF5-0xFF start no character (each is one broken byte,
+// never the start of a three-byte one that swallows the byte after it), and
+// a lead byte whose continuation is cut short is one broken character
+// whether a byte or the end of a write cuts it (the end waits for more).
+TEST(TextEncoder, BrokenBytesAlikeHoweverSplit) {
+    const std::string broken[] = {
+        "\n\xff\x80"
+        "abc",
+        "\xf5\x80\x80x",
+        "\xfe\xbf\xbfx",
+        "\xe4\xbd\n\xff\x80"
+        "abc",
+        std::string("\xf0\x9f\0\0x", 5),
+        "\xed\xa0\x80x",
+        "\xc0\x80\xe4"};
+    for (const std::string& text : broken) {
+        for (const char* codeset : {"GBK", "GB18030"}) {
+            SCOPED_TRACE(::testing::PrintToString(text) + " " + codeset);
+            text_encoder whole(codeset);
+            std::string at_once = whole(text);
+            for (std::size_t step = 1; step < text.size(); ++step) {
+                text_encoder split(codeset);
+                std::string in_pieces;
+                for (std::size_t at = 0; at < text.size(); at += step) {
+                    in_pieces += split(text.substr(at, step));
+                }
+                EXPECT_EQ(in_pieces, at_once) << "in pieces of " << step;
+            }
+        }
+    }
+    text_encoder encode("GBK");
+    EXPECT_EQ(encode("\xff\x80"
+                     "abc"),
+              "??abc");
 }
 
 // A glyph GBK lacks becomes "?"; GB18030 has every code point.

@@ -4,8 +4,11 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "unit/fixture.h"
@@ -51,37 +54,69 @@ class WindowsDownload : public test::game_test {
     std::wstring old_path_;
 };
 
-// A fetch that succeeds replaces the old file; curl got its arguments intact,
-// a file name with a blank included.
+// A fetch that succeeds replaces the old file through a new file beside it;
+// curl got its arguments intact, a file name with a blank included, and the
+// player's curl settings file is skipped.
 TEST_F(WindowsDownload, SuccessReplacesFileWithArgumentsIntact) {
     std::ofstream("news data.txt") << "old";
-    ASSERT_TRUE(download("https://news.example/mzq/ok", "news data.txt", 7));
-    EXPECT_EQ(read_file(dir() / "news data.txt"),
-              "-s\n-f\n--globoff\n--proto\n=https\n--connect-timeout\n5\n--max-time\n7\n-o\n"
-              "news data.txt\n--\nhttps://news.example/mzq/ok\n");
+    ASSERT_TRUE(download("https://news.example/mzq/ok", "news data.txt", 7, 4096));
+    std::vector<std::string> args;
+    std::istringstream lines(read_file(dir() / "news data.txt"));
+    for (std::string line; std::getline(lines, line);) args.push_back(line);
+    const std::vector<std::string> expected = {"-q",
+                                               "-s",
+                                               "-f",
+                                               "--globoff",
+                                               "--proto",
+                                               "=https",
+                                               "--connect-timeout",
+                                               "5",
+                                               "--max-time",
+                                               "7",
+                                               "--max-filesize",
+                                               "4096",
+                                               "-w",
+                                               "%{http_code}",
+                                               "-o",
+                                               "(the new file)",
+                                               "--",
+                                               "https://news.example/mzq/ok"};
+    ASSERT_EQ(args.size(), expected.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (expected[i] == "(the new file)") {
+            EXPECT_EQ(args[i].rfind("news data.txt.", 0), 0u) << args[i];
+            EXPECT_EQ(args[i].size(), std::string("news data.txt.").size() + 6) << args[i];
+        } else {
+            EXPECT_EQ(args[i], expected[i]) << "argument " << i;
+        }
+    }
     EXPECT_EQ(files(), std::set<std::string>{"news data.txt"});
 }
 
-// curl's error status is a failure: neither the old file nor a partial one
-// is left.
-TEST_F(WindowsDownload, FailureLeavesNoFile) {
-    std::ofstream("data.txt") << "old";
-    EXPECT_FALSE(download("https://news.example/mzq/fail", "data.txt", 5));
-    EXPECT_TRUE(files().empty());
+// Every fetch that is no good reply leaves the old file as it was and
+// nothing beside it: curl's error status, an empty reply, a redirect (which
+// curl -f takes as success), a reply over the size limit, and a curl that
+// never ends, stopped once the bound has passed.
+TEST_F(WindowsDownload, FailuresKeepTheOldFile) {
+    for (const char* what : {"fail", "empty", "redirect", "big", "hang"}) {
+        SCOPED_TRACE(what);
+        std::ofstream("data.txt") << "old";
+        EXPECT_FALSE(download(std::string("https://news.example/mzq/") + what, "data.txt",
+                              std::string(what) == "hang" ? 1 : 5, 4096));
+        EXPECT_EQ(read_file(dir() / "data.txt"), "old");
+        EXPECT_EQ(files(), std::set<std::string>{"data.txt"});
+    }
 }
 
-// Success with an empty reply, for which some curl versions create no file,
-// leaves an empty file.
-TEST_F(WindowsDownload, EmptyReplyIsAnEmptyFile) {
-    std::ofstream("data.txt") << "old";
-    EXPECT_TRUE(download("https://news.example/mzq/nofile", "data.txt", 5));
-    EXPECT_EQ(read_file(dir() / "data.txt"), "");
-}
-
-// A curl that never ends is stopped once the bound has passed.
-TEST_F(WindowsDownload, HangingFetchIsStopped) {
-    EXPECT_FALSE(download("https://news.example/mzq/hang", "data.txt", 1));
-    EXPECT_TRUE(files().empty());
+// A save replaces the file whole, through a new file that does not stay.
+TEST_F(WindowsDownload, ReplaceFileLeavesOnlyTheFile) {
+    std::ofstream("userdata.txt") << "old code";
+    ASSERT_TRUE(replace_file("userdata.txt", "Kc1n"));
+    EXPECT_EQ(read_file(dir() / "userdata.txt"), "Kc1n");
+    EXPECT_EQ(files(), std::set<std::string>{"userdata.txt"});
+    fs::create_directories("folder");
+    EXPECT_FALSE(replace_file("folder", "Kc1n"));
+    EXPECT_EQ(files(), (std::set<std::string>{"folder", "userdata.txt"}));
 }
 
 }  // namespace

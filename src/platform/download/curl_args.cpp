@@ -10,9 +10,11 @@ constexpr int connect_seconds = 5;
 }  // namespace
 
 std::vector<std::string> curl_arguments(const std::string& program, const std::string& url,
-                                        const std::string& path, int max_seconds) {
+                                        const std::string& path, int max_seconds,
+                                        std::size_t max_bytes) {
     max_seconds = std::max(1, max_seconds);
     return {program,
+            "-q",
             "-s",
             "-f",
             "--globoff",
@@ -22,10 +24,19 @@ std::vector<std::string> curl_arguments(const std::string& program, const std::s
             std::to_string(std::min(connect_seconds, max_seconds)),
             "--max-time",
             std::to_string(max_seconds),
+            "--max-filesize",
+            std::to_string(max_bytes),
+            "-w",
+            "%{http_code}",
             "-o",
             path,
             "--",
             url};
+}
+
+bool curl_reply_succeeded(std::string_view report) {
+    auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    return report.size() == 3 && report[0] == '2' && digit(report[1]) && digit(report[2]);
 }
 
 }  // namespace mzq

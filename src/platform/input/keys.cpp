@@ -113,6 +113,13 @@ std::size_t decode_csi(std::string_view bytes, bool at_end, key_event& ev) {
         return i;
     }
     ev = key_event{};
+    if (final == 'M' && params_end == 2 && i == 2) {
+        // An X10 mouse report: CSI M and three bytes (button, column, row),
+        // which may be any bytes at all. A click is no key.
+        ev.reply = true;
+        if (bytes.size() >= used + 3) return used + 3;
+        return at_end ? bytes.size() : 0;
+    }
     std::string_view raw = bytes.substr(2, params_end - 2);
     if (!raw.empty() && (raw[0] == '?' || raw[0] == '>' || raw[0] == '<' || raw[0] == '=')) {
         ev.reply = true;  // a reply to a query, not a key
@@ -146,6 +153,31 @@ std::size_t decode_csi(std::string_view bytes, bool at_end, key_event& ev) {
     return used;
 }
 
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
+// control string: a window title, a clipboard or colour answer and the like.
+bool opens_string(char second) {
+    return second == ']' || second == 'P' || second == '_' || second == '^' || second == 'X';
+}
+
+// A control string is never a key, whatever bytes it holds: it is skipped to
+// its end, BEL or ST (ESC \). An ESC that starts anything else ends it too
+// and begins the next event. Unfinished at the end of input, it was no
+// string: its ESC is a key of its own (Alt+] and the like), and the bytes
+// after it are keys.
+std::size_t skip_string(std::string_view bytes, bool at_end, key_event& ev) {
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        if (bytes[i] == '\a') {
+            ev.reply = true;
+            return i + 1;
+        }
+        if (bytes[i] != esc) continue;
+        if (i + 1 == bytes.size()) break;  // ESC \ may be under way
+        ev.reply = true;
+        return bytes[i + 1] == '\\' ? i + 2 : i;
+    }
+    return at_end ? 1 : 0;
+}
+
 std::size_t utf8_length(unsigned char lead) {
     if (lead >= 0xf0 && lead <= 0xf4) return 4;
     if (lead >= 0xe0) return lead <= 0xef ? 3 : 1;
@@ -162,6 +194,7 @@ std::size_t decode_key(std::string_view bytes, bool at_end, key_event& ev) {
     if (b == static_cast<unsigned char>(esc)) {
         if (bytes.size() == 1) return at_end ? 1 : 0;
         if (bytes[1] == '[') return decode_csi(bytes, at_end, ev);
+        if (opens_string(bytes[1])) return skip_string(bytes, at_end, ev);
         if (bytes[1] == 'O') {  // SS3: application-mode arrows and F1-F4
             if (bytes.size() < 3) return at_end ? 2 : 0;
             ev.vk = vk_of_arrow(bytes[2]);
@@ -272,14 +305,21 @@ void key_state::apply(const key_event& ev) {
 
 namespace {
 
-// An unfinished CSI sequence longer than any key or answer is a runaway: its
-// parameters are dropped as they come, keeping "ESC [", so that each new chunk
-// is not decoded again from the sequence's start (quadratic in its length).
-// It still ends as one key that no poll tests.
+// An unfinished CSI sequence or control string longer than any key or
+// answer is a runaway: its body is dropped as it comes, keeping its opening
+// (and an ESC at the end, which may begin its terminator), so that each new
+// chunk is not decoded again from the start (quadratic in its length) and a
+// huge string never fills memory. A CSI sequence still ends as one key that
+// no poll tests, a string as nothing.
 void drop_runaway_sequence(std::string& bytes) {
     constexpr std::size_t longest_sequence = 1024;
-    if (bytes.size() > longest_sequence && bytes[0] == esc && bytes[1] == '[') {
+    if (bytes.size() <= longest_sequence || bytes[0] != esc) return;
+    if (bytes[1] == '[') {
         bytes.erase(2);
+    } else if (opens_string(bytes[1])) {
+        bool esc_last = bytes.back() == esc;
+        bytes.erase(2);
+        if (esc_last) bytes += esc;
     }
 }
 

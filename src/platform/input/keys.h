@@ -17,7 +17,9 @@ struct key_event {
     int vk = 0;              // virtual-key code; 0 for a key that no poll tests
     bool ctrl = false;       // the event carries the Ctrl modifier
     bool interrupt = false;  // Ctrl+C: the game must end at once
-    bool reply = false;      // the terminal's answer to a query, not a key
+    // Not a key: the terminal's answer to a query, or a report or string it
+    // sent (a mouse report, a window title); dropped before the held-key rule.
+    bool reply = false;
 };
 
 // Decodes one event from the front of bytes. Returns the number of bytes used,

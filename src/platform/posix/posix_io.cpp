@@ -2,6 +2,7 @@
 #include "platform/posix/posix_io.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,7 +33,7 @@ void write_all(int fd, std::string_view bytes) {
     }
 }
 
-bool wait_readable(int fd, long long deadline, const std::function<void()>& on_resize) {
+bool wait_readable(int fd, long long deadline, const std::function<void()>& on_wake) {
     for (;;) {
         int timeout = -1;
         if (deadline >= 0) {
@@ -40,10 +41,10 @@ bool wait_readable(int fd, long long deadline, const std::function<void()>& on_r
             if (left <= 0) return false;
             timeout = left > 1000000 ? 1000000 : static_cast<int>(left);
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {resize_fd(), POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
         int n = ::poll(fds, 2, timeout);              // negative descriptors are skipped
         if (n < 0 && errno != EINTR) return fd >= 0;  // let the read report it
-        if (fds[1].revents != 0 && take_resize() && on_resize) on_resize();
+        if (fds[1].revents != 0 && take_wake() && on_wake) on_wake();
         if (fd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
             return true;
         }
@@ -59,6 +60,16 @@ void terminal_size(int& rows, int& cols) {
         rows = 24;
         cols = 80;
     }
+}
+
+void catch_signal(int sig, void (*handler)(int), bool keep_ignored) {
+    struct sigaction old {};
+    if (keep_ignored && ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace mzq::posix

@@ -1,5 +1,6 @@
-// Small POSIX helpers that both halves of the console share: the monotonic
-// clock, whole writes, and a blocking wait that also notices resizes.
+// Small POSIX helpers that the console and the process guards share: the
+// monotonic clock, whole writes, a blocking wait that also notices resizes,
+// and signal handlers.
 #pragma once
 
 #include <functional>
@@ -14,10 +15,16 @@ long long monotonic_ms();
 void write_all(int fd, std::string_view bytes);
 
 // Blocks in poll until fd is readable (fd -1: never) or the deadline on the
-// monotonic clock passes (deadline -1: never). A terminal resize that comes
-// meanwhile is handed to on_resize. Returns true when fd is readable (also at
-// its end or on an error, which the following read reports).
-bool wait_readable(int fd, long long deadline, const std::function<void()>& on_resize);
+// monotonic clock passes (deadline -1: never). A terminal resize, or the
+// continue after a stop, that comes meanwhile calls on_wake. Returns true
+// when fd is readable (also at its end or on an error, which the following
+// read reports).
+bool wait_readable(int fd, long long deadline, const std::function<void()>& on_wake);
+
+// Sends sig to handler from now on, restarting interrupted calls. With
+// keep_ignored, a signal that this process was started ignoring (a
+// background job without job control, a nohup) stays ignored.
+void catch_signal(int sig, void (*handler)(int), bool keep_ignored);
 
 // The terminal's size from TIOCGWINSZ on standard output (80x24 if unknown).
 void terminal_size(int& rows, int& cols);

@@ -1,4 +1,5 @@
-// Restoring the terminal on every way out; see terminal_guard.h.
+// Restoring the terminal on every way out, and around a stop; see
+// terminal_guard.h.
 #include "platform/posix/terminal_guard.h"
 
 #include <fcntl.h>
@@ -8,18 +9,30 @@
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
-#include <initializer_list>
+
+#include "platform/posix/posix_io.h"
+#include "platform/posix/process_guard.h"
 
 namespace mzq::posix {
 namespace {
 
 termios g_saved{};
+// The mode set last, in one of two slots: a handler reads the slot that
+// g_mode_slot names while the next mode is copied into the other.
+termios g_modes[2]{};
+volatile sig_atomic_t g_mode_slot = -1;
 volatile sig_atomic_t g_have_mode = 0;
 volatile sig_atomic_t g_escapes = 0;
 volatile sig_atomic_t g_raw = 0;
 volatile sig_atomic_t g_alt = 0;
 volatile sig_atomic_t g_kitty = 0;
-int g_resize_pipe[2] = {-1, -1};
+// What a stop undid, for the continue to redo.
+volatile sig_atomic_t g_stopped = 0;
+volatile sig_atomic_t g_stopped_raw = 0;
+volatile sig_atomic_t g_stopped_alt = 0;
+volatile sig_atomic_t g_stopped_kitty = 0;
+volatile sig_atomic_t g_continues = 0;
+int g_wake_pipe[2] = {-1, -1};
 std::terminate_handler g_previous_terminate = nullptr;
 
 // write(2) of a literal, retried; the only output a handler may make.
@@ -36,20 +49,58 @@ void put(const char (&s)[N]) {
     }
 }
 
-// Restores, then lets the signal do what it would have done (the parent sees
-// the real signal as the cause of death).
-void on_fatal_signal(int sig) {
-    restore_terminal();
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
+void wake() {
+    char byte = 1;
+    if (g_wake_pipe[1] >= 0 && ::write(g_wake_pipe[1], &byte, 1) < 0) {
+        // Full pipe: a wake is pending already.
+    }
 }
 
 void on_resize(int) {
     int saved_errno = errno;
-    char byte = 1;
-    if (::write(g_resize_pipe[1], &byte, 1) < 0) {
-        // Full pipe: a resize is pending already.
+    wake();
+    errno = saved_errno;
+}
+
+// SIGTSTP (from kill; the keyboard's Ctrl+Z is a key): the terminal as it
+// was found, then stop. SIGSTOP rather than SIGTSTP again, since a stop
+// signal with its default action is dropped in an orphaned process group
+// and the game must stop all the same, its terminal restored.
+void on_stop(int) {
+    int saved_errno = errno;
+    sig_atomic_t raw = g_raw, alt = g_alt, kitty = g_kitty;
+    restore_terminal();
+    g_stopped_raw = raw;
+    g_stopped_alt = alt;
+    g_stopped_kitty = kitty;
+    g_stopped = 1;
+    ::raise(SIGSTOP);
+    errno = saved_errno;
+}
+
+// SIGCONT: redoes what the stop undid, in the order it was first done (the
+// keyboard flags are pushed on the game's own screen). After a stop that was
+// not ours (SIGSTOP) the shell may have set its own mode: ours again. The
+// screen is drawn again by the game, which the wake tells.
+void on_continue(int) {
+    int saved_errno = errno;
+    bool ours = g_stopped != 0;
+    g_stopped = 0;
+    bool raw = ours ? g_stopped_raw != 0 : g_raw != 0;
+    if (raw && g_have_mode && g_mode_slot >= 0) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &g_modes[g_mode_slot]);
+        g_raw = 1;
     }
+    if (ours && g_stopped_alt && g_escapes) {
+        g_alt = 1;
+        put("\x1b[?1049h\x1b[?25l");
+    }
+    if (ours && g_stopped_kitty && g_escapes) {
+        g_kitty = 1;
+        put(kitty_flags_push);
+    }
+    g_continues = g_continues + 1;
+    wake();
     errno = saved_errno;
 }
 
@@ -59,21 +110,9 @@ void on_terminate() {
     std::abort();
 }
 
-void catch_signal(int sig, void (*handler)(int), bool keep_ignored) {
-    struct sigaction old {};
-    if (keep_ignored && ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
-        return;  // a background job keeps ignoring what it was told to ignore
-    }
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    ::sigaction(sig, &sa, nullptr);
-}
-
-bool open_resize_pipe() {
-    if (::pipe(g_resize_pipe) != 0) return false;
-    for (int fd : g_resize_pipe) {
+bool open_wake_pipe() {
+    if (::pipe(g_wake_pipe) != 0) return false;
+    for (int fd : g_wake_pipe) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
@@ -89,11 +128,9 @@ void guard_terminal(const termios* saved, bool escapes) {
     }
     g_escapes = escapes ? 1 : 0;
     if (!saved && !escapes) return;  // nothing will change: nothing to undo
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-        catch_signal(sig, on_fatal_signal, true);
-    }
-    for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) catch_signal(sig, on_fatal_signal, false);
-    if (escapes && open_resize_pipe()) catch_signal(SIGWINCH, on_resize, false);
+    if (escapes && open_wake_pipe()) catch_signal(SIGWINCH, on_resize, true);
+    catch_signal(SIGTSTP, on_stop, true);
+    catch_signal(SIGCONT, on_continue, true);
     std::atexit([] { restore_terminal(); });
     g_previous_terminate = std::set_terminate(on_terminate);
 }
@@ -102,9 +139,14 @@ const termios& saved_mode() {
     return g_saved;
 }
 
-void note_raw_mode(bool on) {
-    g_raw = on ? 1 : 0;
+void set_input_mode(const termios& mode, bool flush) {
+    int next = g_mode_slot == 0 ? 1 : 0;
+    g_modes[next] = mode;
+    g_mode_slot = next;
+    g_raw = 1;
+    ::tcsetattr(STDIN_FILENO, flush ? TCSAFLUSH : TCSANOW, &mode);
 }
+
 void note_alternate_screen(bool on) {
     g_alt = on ? 1 : 0;
 }
@@ -129,6 +171,7 @@ void restore_terminal() noexcept {
 }
 
 void end_by_interrupt() {
+    clean_up_for_exit();
     restore_terminal();
     ::signal(SIGINT, SIG_DFL);
     sigset_t set;
@@ -139,16 +182,20 @@ void end_by_interrupt() {
     ::_exit(128 + SIGINT);  // only if SIGINT could not end the process
 }
 
-int resize_fd() {
-    return g_resize_pipe[0];
+int wake_fd() {
+    return g_wake_pipe[0];
 }
 
-bool take_resize() {
-    if (g_resize_pipe[0] < 0) return false;
+bool take_wake() {
+    if (g_wake_pipe[0] < 0) return false;
     char buf[64];
     bool any = false;
-    while (::read(g_resize_pipe[0], buf, sizeof buf) > 0) any = true;
+    while (::read(g_wake_pipe[0], buf, sizeof buf) > 0) any = true;
     return any;
+}
+
+long continues() {
+    return g_continues;
 }
 
 }  // namespace mzq::posix

@@ -43,10 +43,11 @@ termios raw_mode_of(termios t) {
 class tty_input : public input_half {
   public:
     tty_input(line_view& view, bool probe)
-        : view_(view), lines_([this](bool afresh) { return next_line(afresh); }), probe_(probe) {
-        note_raw_mode(true);
-        termios raw = raw_mode_of(saved_mode());
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        : view_(view),
+          lines_([this](bool afresh) { return next_line(afresh); }),
+          probe_(probe),
+          seen_continues_(continues()) {
+        set_input_mode(raw_mode_of(saved_mode()), false);
     }
 
     // An unfinished sequence that nothing completes in time is a lone ESC
@@ -120,7 +121,7 @@ class tty_input : public input_half {
     // buffer. Returns false at the deadline; throws input_closed when the
     // terminal has gone (end of file, or EIO after a hang-up).
     bool read_more(long long deadline) {
-        if (!wait_readable(STDIN_FILENO, deadline, [this] { view_.repaint(); })) return false;
+        if (!wait_readable(STDIN_FILENO, deadline, [this] { woken(); })) return false;
         char chunk[4096];
         ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n > 0) {
@@ -193,6 +194,16 @@ class tty_input : public input_half {
         }
     }
 
+    // A resize, or the continue after a stop: the screen is drawn again, and
+    // after a stop the keys held then were released unseen.
+    void woken() {
+        if (continues() != seen_continues_) {
+            seen_continues_ = continues();
+            keys_.clear();
+        }
+        view_.repaint();
+    }
+
     line_view& view_;
     std::string buf_;  // bytes read and not yet decoded
     key_state keys_;
@@ -203,6 +214,7 @@ class tty_input : public input_half {
     bool kitty_on_ = false;       // flags 11 are in use on the game screen
     bool reading_lines_ = false;  // lines are read until the next pause
     bool flags_popped_ = false;   // for those lines
+    long seen_continues_;         // continues() as the keys last took it
 };
 
 }  // namespace

@@ -66,9 +66,15 @@ std::string text_encoder::operator()(std::string_view utf8) {
             tail_.assign(src, left);
             break;
         }
-        // A character the codeset lacks (or a broken byte): one "?" for it.
+        // A character the codeset lacks (or a broken one): one "?" for it.
+        // A broken one that reaches the end may yet be completed, or broken
+        // otherwise, by the next write: it waits for it.
         char32_t cp;
         std::size_t n = utf8_decode(std::string_view(src, left), cp);
+        if (n == left && cp == 0xfffd) {
+            tail_.assign(src, left);
+            break;
+        }
         src += n;
         left -= n;
         out += '?';

@@ -29,7 +29,9 @@ class text_encoder {
     ~text_encoder();
 
     // Converts UTF-8 to the terminal's codeset. An unfinished character at
-    // the end is held until the rest arrives; one the codeset lacks becomes "?".
+    // the end is held until the rest arrives (a broken one too, until the
+    // next write shows it broken); one the codeset lacks, or a broken one,
+    // becomes "?".
     std::string operator()(std::string_view utf8);
 
   private:

@@ -8,8 +8,8 @@
 namespace mzq {
 
 screen::screen(int rows, int cols)
-    : rows_(std::max(rows, 1)),
-      cols_(std::max(cols, 2)),
+    : rows_(std::clamp(rows, 1, max_screen_rows)),
+      cols_(std::clamp(cols, 2, max_screen_cols)),
       cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_)) {}
 
 void screen::clear() {

@@ -19,8 +19,16 @@ struct cell {
     bool operator!=(const cell& o) const { return !(*this == o); }
 };
 
+// The largest screen modelled. Far more than any window shows (a 4K display
+// in a tiny font is about 480 columns), and small enough that the models a
+// terminal keeps stay a few megabytes. A larger window is drawn as if it
+// were this size, in its top left corner.
+constexpr int max_screen_rows = 500;
+constexpr int max_screen_cols = 500;
+
 class screen {
   public:
+    // Sizes beyond 1-500 rows and 2-500 columns are clamped into them.
     screen(int rows, int cols);
 
     void clear();

@@ -8,7 +8,11 @@
 // with ANSI colour escapes; each frame (the text since a clear) starts with
 // its own colour, so that the host can paint it again after a resize.
 #include <emscripten.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -69,9 +73,11 @@ EM_JS(char*, mzq_js_gbk_to_utf8, (const char* data, int* size), {
     return out;
 });
 
-EM_ASYNC_JS(int, mzq_js_download, (const char* url, const char* path, int max_seconds), {
-    return await Module["mzqHost"].download(UTF8ToString(url), UTF8ToString(path), max_seconds);
-});
+EM_ASYNC_JS(int, mzq_js_download,
+            (const char* url, const char* path, int max_seconds, int max_bytes), {
+                return await Module["mzqHost"].download(UTF8ToString(url), UTF8ToString(path),
+                                                        max_seconds, max_bytes);
+            });
 
 constexpr int event_kind_shift = 8;
 constexpr int event_ctrl = 1 << 10;
@@ -247,9 +253,48 @@ std::string gbk_to_utf8(std::string_view gbk) {
 // The browser's fetch stands in for curl: https only, no redirects, bounded
 // in time and size, written into the in-memory file system. A failure of any
 // kind (the network, the certificate, a host that does not allow this page by
-// CORS) returns false and leaves path absent.
-bool download(const std::string& url, const std::string& path, int max_seconds) {
-    return mzq_js_download(url.c_str(), path.c_str(), max_seconds) != 0;
+// CORS, a reply that is no 2xx, empty or too large) returns false and leaves
+// path as it was.
+bool download(const std::string& url, const std::string& path, int max_seconds,
+              std::size_t max_bytes) {
+    return mzq_js_download(url.c_str(), path.c_str(), max_seconds,
+                           static_cast<int>(std::min<std::size_t>(max_bytes, INT_MAX))) != 0;
+}
+
+// Nothing to prepare: the page has no standard streams or signals.
+void prepare_process() {}
+
+// The page's files live in memory (the saved code is kept by the page), so
+// replacing a file has nothing to flush; it is still whole or not at all.
+bool replace_file(const std::string& path, std::string_view bytes) {
+    const std::string temp = path + ".tmp";
+    std::remove(temp.c_str());
+    std::FILE* file = std::fopen(temp.c_str(), "wbx");
+    if (file == nullptr) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+small_file read_small_file(const std::string& path, std::size_t max_bytes) {
+    small_file out;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return out;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return out;
+    out.bytes.resize(max_bytes + 1);
+    out.bytes.resize(std::fread(out.bytes.data(), 1, out.bytes.size(), file));
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        out.bytes.clear();
+        return out;
+    }
+    out.status = out.bytes.size() > max_bytes ? small_file::too_large : small_file::ok;
+    out.bytes.resize(std::min(out.bytes.size(), max_bytes));
+    return out;
 }
 
 // The page loads the game from the web, not from a folder: the game works in

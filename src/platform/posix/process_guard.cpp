@@ -1,0 +1,114 @@
+// Standard streams, fatal signals and the clean-up before the end; see
+// process_guard.h.
+#include "platform/posix/process_guard.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/platform.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/terminal_guard.h"
+
+namespace mzq::posix {
+namespace {
+
+volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_have_temp = 0;
+char g_temp[4096];
+
+// Cleans up, restores the terminal, then lets the signal do what it would
+// have done (the parent sees the real signal as the cause of death).
+void end_by_signal(int sig) {
+    clean_up_for_exit();
+    restore_terminal();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// A closed descriptor 0-2 would be taken by the next file opened, and the
+// game's output would go into its save file or its input come from it.
+void open_closed_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {  // a lower one was closed too and took it
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+}  // namespace
+
+void guard_process() {
+    open_closed_standard_streams();
+    ::signal(SIGXFSZ, SIG_IGN);
+    // Signals from outside: ignored ones stay ignored.
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                    SIGPROF, SIGXCPU}) {
+        catch_signal(sig, end_by_signal, true);
+    }
+#ifdef SIGIO
+    catch_signal(SIGIO, end_by_signal, true);
+#endif
+#ifdef SIGPWR
+    catch_signal(SIGPWR, end_by_signal, true);
+#endif
+#ifdef SIGSTKFLT
+    catch_signal(SIGSTKFLT, end_by_signal, true);
+#endif
+#ifdef SIGEMT
+    catch_signal(SIGEMT, end_by_signal, true);
+#endif
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_signal(sig, end_by_signal, true);
+#endif
+    // Faults of the program itself.
+    for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+        catch_signal(sig, end_by_signal, false);
+    }
+}
+
+void note_child(pid_t pid) {
+    g_child = static_cast<sig_atomic_t>(pid);
+}
+
+void note_temp_file(const char* path) {
+    g_have_temp = 0;
+    if (path == nullptr) return;
+    std::size_t n = std::strlen(path);
+    if (n >= sizeof g_temp) return;
+    std::memcpy(g_temp, path, n + 1);
+    g_have_temp = 1;  // only now is the whole path there for a handler
+}
+
+void clean_up_for_exit() noexcept {
+    int saved_errno = errno;
+    if (pid_t child = static_cast<pid_t>(g_child); child > 0) {
+        g_child = 0;
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (g_have_temp) {
+        g_have_temp = 0;
+        ::unlink(g_temp);
+    }
+    errno = saved_errno;
+}
+
+}  // namespace mzq::posix
+
+namespace mzq {
+
+void prepare_process() {
+    posix::guard_process();
+}
+
+}  // namespace mzq

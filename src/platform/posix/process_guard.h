@@ -1,0 +1,28 @@
+// The process's way out beside the terminal: standard streams that must not
+// be closed, signals that end the game, and what such a signal must clean up
+// first: a running download (curl) and the temporary file of a save or a
+// download. Each is noted while it exists, in a form that a signal handler
+// can read.
+#pragma once
+
+#include <sys/types.h>
+
+namespace mzq::posix {
+
+// Opens a closed standard input, output or error on /dev/null, ignores
+// SIGXFSZ (a write over the file size limit then fails, and the failure is
+// shown), and routes every signal whose default ends the process through
+// end_by_signal. Called once, first thing in main().
+void guard_process();
+
+// The child that runs now (0: none); a fatal signal kills and reaps it.
+void note_child(pid_t pid);
+// The temporary file that exists now (nullptr: none); a fatal signal
+// removes it. The path is copied; at most 4095 bytes are kept.
+void note_temp_file(const char* path);
+
+// Kills and reaps the noted child and removes the noted file.
+// Async-signal-safe.
+void clean_up_for_exit() noexcept;
+
+}  // namespace mzq::posix

@@ -1,0 +1,92 @@
+// Job control on a real terminal: SIGTSTP (sent with kill; the keyboard's
+// Ctrl+Z is a key of the game) stops the game with the terminal as it was
+// found, and SIGCONT brings it back: raw mode, the game's screen, the
+// keyboard flags, and the whole current screen drawn again.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <csignal>
+
+#include "game_steps.h"
+
+namespace mzq::e2e {
+namespace {
+
+class JobControl : public ::testing::TestWithParam<terminal_kind> {};
+
+// Stops with the terminal restored, continues with everything redone.
+::testing::AssertionResult stop_and_continue(pty_session& s, std::string_view screen_text) {
+    s.kill(SIGTSTP);
+    if (auto r = s.wait_stopped(); !r) return r;
+    if (auto r = terminal_restored(s); !r) return r << "\n(while stopped)";
+    s.kill(SIGCONT);
+    auto r = s.wait_until(
+        [&] { return s.alt_screen() && s.screen_text().find(screen_text) != std::string::npos; },
+        "the screen drawn again on the game's screen");
+    if (!r) return r;
+    termios now = s.termios_now();
+    if ((now.c_lflag & (ICANON | ECHO)) != 0)
+        return ::testing::AssertionFailure() << "not in raw mode after the continue\n" << s.dump();
+    if (s.cursor_visible())
+        return ::testing::AssertionFailure() << "the cursor shows after the continue\n" << s.dump();
+    return ::testing::AssertionSuccess();
+}
+
+// At the main menu: stopped, continued, and a key without Enter opens the
+// achievements; in kitty mode the flags are pushed again, once.
+TEST_P(JobControl, StopAndContinueAtTheMenu) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(log_in(s));
+    int flags = s.kitty_flags();
+    ASSERT_TRUE(stop_and_continue(s, "请选择想要游玩的章节:"));
+    EXPECT_EQ(s.kitty_flags(), flags);
+    EXPECT_EQ(s.kitty_depth(true), GetParam() == terminal_kind::kitty ? 1 : 0);
+    s.tap('9');
+    EXPECT_TRUE(s.wait_for("成就列表(2)"));
+    s.kill(SIGTERM);
+    EXPECT_TRUE(killed_by(s, s.wait_exit(), SIGTERM));
+    EXPECT_TRUE(terminal_restored(s));
+}
+
+// In a level, twice in a row: the maze is drawn again each time with the
+// player where it was, and the next move works.
+TEST_P(JobControl, StopAndContinueInALevel) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(log_in(s, "Ka0n 0\r"));  // level 1 cleared: no intro
+    ASSERT_TRUE(start_level(s, '4'));
+    ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
+    cell before = player_cell(s);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(stop_and_continue(s, "尝试着使用W,A,S,D控制角色进入大门吧!"));
+        EXPECT_EQ(player_cell(s), before);
+    }
+    s.tap('s');
+    EXPECT_TRUE(s.wait_until(
+        [&] {
+            return player_cell(s) == cell{before.row + 1, before.col};
+        },
+        "the player one step down"));
+    s.kill(SIGTERM);
+    EXPECT_TRUE(killed_by(s, s.wait_exit(), SIGTERM));
+    EXPECT_TRUE(terminal_restored(s));
+}
+
+// At the login prompt, in the terminal's own line mode: stopped and
+// continued, the prompt still takes the code.
+TEST_P(JobControl, StopAndContinueAtTheLoginPrompt) {
+    pty_session s(session(GetParam()));
+    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    s.kill(SIGTSTP);
+    ASSERT_TRUE(s.wait_stopped());
+    EXPECT_TRUE(terminal_restored(s));
+    s.kill(SIGCONT);
+    ASSERT_TRUE(log_in(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, JobControl,
+                         ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
+                         kind_param_name());
+
+}  // namespace
+}  // namespace mzq::e2e
