@@ -2,7 +2,9 @@
 # runtime goes into the binary (-static-libstdc++ -static-libgcc, unused
 # sections dropped): only the parts in use are loaded, which keeps the game
 # at about 2 MB resident instead of 3.5 and spares it the shared runtime's
-# relocations at start-up. Sanitizer builds keep the shared runtime.
+# relocations at start-up. Sanitizer builds keep the shared runtime. With the
+# runtime linked in, the executable brings its own message for an uncaught
+# exception (src/app/terminate_message.cpp), which needs no demangler.
 include(CheckCXXSourceCompiles)
 
 option(MZQ_STATIC_RUNTIME "Link the C++ runtime into the mzq executable (Linux)" ON)
@@ -23,5 +25,6 @@ endif()
 function(mzq_link_runtime target)
     if(mzq_runtime_flags)
         target_link_options(${target} PRIVATE ${mzq_runtime_flags})
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/app/terminate_message.cpp)
     endif()
 endfunction()
