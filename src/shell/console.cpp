@@ -100,7 +100,9 @@ void logo(handle) {
 }
 
 // Types the text glyph by glyph, 30 ms per GBK byte, against absolute
-// deadlines so that slow writes do not stretch the story.
+// deadlines so that slow writes do not stretch the story. Each glyph is
+// shown as it is typed; with --instant, nothing is typed, and the text goes
+// out a line at a time.
 void print(std::string text, handle) {
     backend& con = console();
     color(13);
@@ -109,14 +111,16 @@ void print(std::string text, handle) {
     while (!rest.empty()) {
         char32_t cp;
         std::size_t n = utf8_decode(rest, cp);
-        con.write(cp == U' ' ? std::string_view("\n") : rest.substr(0, n));
-        con.flush();
+        const bool line_end = cp == U' ' || cp == U'\n';
+        con.write(line_end ? std::string_view("\n") : rest.substr(0, n));
         rest.remove_prefix(n);
+        if (!instant_mode || line_end) con.flush();
         deadline += typing_ms_per_byte * gbk_bytes(cp);
         if (!instant_mode) con.sleep_until(deadline);
     }
     color(7);
     con.write("\n");
+    con.flush();
 }
 
 bool Ctrl_E() {

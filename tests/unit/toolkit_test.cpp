@@ -20,6 +20,20 @@ class colour_log : public scripted_backend {
     std::vector<int> colours;
 };
 
+// A scripted console that also cuts the transcript where the game flushes:
+// what the player sees appear at once.
+class flush_log : public scripted_backend {
+  public:
+    void flush() override {
+        shown.push_back(transcript().substr(flushed_));
+        flushed_ = transcript().size();
+    }
+    std::vector<std::string> shown;
+
+  private:
+    std::size_t flushed_ = 0;
+};
+
 using Toolkit = game_test;
 
 // print types byte by byte at 30 ms per GBK byte (a Chinese glyph is two),
@@ -61,6 +75,30 @@ TEST_F(Toolkit, PrintInstant) {
     print("ab cd", con());
     EXPECT_EQ(con().transcript(), "ab\ncd\n");
     EXPECT_EQ(con().now_ms(), 0);
+}
+
+// Typed, each glyph shows as it comes; with --instant a line at a time, each
+// line whole when it ends.
+TEST_F(Toolkit, PrintShowsGlyphsTypedAndLinesInstant) {
+    const struct {
+        bool instant;
+        const char* text;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {false, "a你 b", {"a", "你", "\n", "b", "\n"}},
+        {true, "a你 b", {"a你\n", "b\n"}},
+        {true, "ab  cd ", {"ab\n", "\n", "cd\n", "\n"}},
+        {true, "", {"\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.instant ? ", instant" : ", typed"));
+        flush_log con;
+        set_backend(&con);
+        set_instant(c.instant);
+        print(c.text, con);
+        EXPECT_EQ(con.shown, c.shown);
+        set_backend(nullptr);
+    }
 }
 
 // wait sleeps the seconds times 1000, truncated toward zero.
