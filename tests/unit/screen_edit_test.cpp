@@ -2,6 +2,8 @@
 // glyph, which the terminal back end relies on to know what a terminal shows.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/screen/screen.h"
@@ -82,6 +84,54 @@ TEST(ScreenEdit, SizeIsClamped) {
     wide.write(std::string(501, 'x'));
     EXPECT_EQ(wide.row_text(0), std::string(500, 'x'));
     EXPECT_EQ(wide.row_text(1), "x");
+}
+
+// Each row is blank after the part the model counts as written, so that a
+// clear, a copy and a comparison may stop there: through writes (wide
+// glyphs, wraps, scrolling), cursor moves, clears and resizes, a cleared
+// screen equals a new one, and a copy equals the original whatever the
+// screen copied over held.
+TEST(ScreenEdit, WrittenPartOfEachRowIsKept) {
+    const char* const pieces[] = {"ab", "你好", "x\n", "墙墙墙墙墙", "\n\n", "z", "吗c"};
+    std::mt19937 rng(2024);
+    screen s(4, 9), other(4, 9);
+    auto blank_after_used = [](const screen& sc) {
+        for (int row = 0; row < sc.rows(); ++row) {
+            for (int col = sc.used(row); col < sc.cols(); ++col) {
+                if (sc.at(row, col) != cell{}) return false;
+            }
+        }
+        return true;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        switch (rng() % 8) {
+            case 0:
+                s.clear();
+                break;
+            case 1:
+                s.move_to(static_cast<int>(rng() % 6), static_cast<int>(rng() % 12));
+                break;
+            case 2:
+                s.resize(1 + static_cast<int>(rng() % 6), 2 + static_cast<int>(rng() % 11));
+                break;
+            default:
+                s.set_color(static_cast<int>(rng() % 16));
+                s.write(pieces[rng() % std::size(pieces)]);
+        }
+        ASSERT_TRUE(blank_after_used(s)) << s.text();
+        screen cleared = s;
+        cleared.clear();
+        ASSERT_TRUE(cleared == screen(s.rows(), s.cols()));
+        if (other.rows() != s.rows() || other.cols() != s.cols())
+            other = screen(s.rows(), s.cols());
+        other.write(pieces[rng() % std::size(pieces)]);
+        other.copy_from(s);
+        ASSERT_TRUE(other == s);
+        ASSERT_TRUE(blank_after_used(other));
+        EXPECT_EQ(other.cursor_row(), s.cursor_row());
+        EXPECT_EQ(other.cursor_col(), s.cursor_col());
+    }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class tty_output : public output_half {
         flush();
         typed_.clear();
         if (!typing || !game_) return;
-        base_ = next_;
+        base_.copy_from(next_);
         typing_ = true;
         update();  // the cursor where the typing goes
     }
@@ -81,7 +81,7 @@ class tty_output : public output_half {
     // stood when the line began; on the shell's screen straight out.
     void line_typed(std::string_view text) override {
         if (game_) {
-            next_ = base_;
+            next_.copy_from(base_);
             next_.write(text);
             typed_ = text;
             update();
@@ -103,7 +103,7 @@ class tty_output : public output_half {
             }
             return;
         }
-        if (typing_) next_ = base_;
+        if (typing_) next_.copy_from(base_);
         typing_ = false;
         write(line);
         write("\n");
@@ -163,7 +163,7 @@ class tty_output : public output_half {
         cursor_shown_ = typing_;
         repaint_ = false;
         if (!body.empty()) send("\x1b[?2026h" + body + "\x1b[?2026l");
-        shown_ = target;  // into the cells that shown_ holds already
+        shown_.copy_from(target);  // only the rows' written parts
     }
 
     void send(std::string_view bytes) {

@@ -2,6 +2,7 @@
 #include "platform/screen/frame_diff.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/text.h"
 
@@ -45,7 +46,7 @@ std::string gap_fill(const screen& next, int row, int col, bool colors, const te
 std::size_t glyph_bytes(const screen& s, std::size_t limit) {
     std::size_t bytes = 0;
     for (int row = 0; row < s.rows() && bytes < limit; ++row) {
-        for (int col = 0; col < s.cols(); ++col) {
+        for (int col = 0; col < s.used(row); ++col) {
             char32_t ch = s.at(row, col).ch;
             if (ch == U' ' || ch == 0) continue;
             bytes += ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
@@ -90,12 +91,15 @@ void diff_frame(const screen& shown, const screen& next, bool colors, term_pen& 
     // write breaks, as terminals do), so a wide glyph that changed shows as
     // changed in its left half, and that half sends it whole.
     for (int row = 0; row < next.rows(); ++row) {
-        // Most rows of a turn are as they were: one comparison skips them.
-        if (std::equal(&next.at(row, 0), &next.at(row, 0) + next.cols(), &shown.at(row, 0))) {
+        // Past the written part of both rows, both are blank. Most rows of a
+        // turn are as they were: one comparison of memory skips them.
+        int used = std::max(shown.used(row), next.used(row));
+        if (used == 0 || std::memcmp(&next.at(row, 0), &shown.at(row, 0),
+                                     sizeof(cell) * static_cast<std::size_t>(used)) == 0) {
             continue;
         }
         bool left_sent = false;
-        for (int col = 0; col < next.cols(); ++col) {
+        for (int col = 0; col < used; ++col) {
             const cell& now = next.at(row, col);
             bool send = differs(shown.at(row, col), now, colors);
             if (send && !(now.ch == 0 && left_sent)) {

@@ -2,6 +2,7 @@
 #include "platform/screen/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/text.h"
 
@@ -10,12 +11,34 @@ namespace mzq {
 screen::screen(int rows, int cols)
     : rows_(std::clamp(rows, 1, max_screen_rows)),
       cols_(std::clamp(cols, 2, max_screen_cols)),
-      cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_)) {}
+      cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_)),
+      used_(static_cast<std::size_t>(rows_), 0) {}
 
 void screen::clear() {
-    std::fill(cells_.begin(), cells_.end(), cell{});
+    for (int row = 0; row < rows_; ++row) {
+        auto& u = used_[static_cast<std::size_t>(row)];
+        std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)), u, cell{});
+        u = 0;
+    }
     row_ = col_ = 0;
     wrap_pending_ = false;
+}
+
+void screen::copy_from(const screen& o) {
+    if (rows_ != o.rows_ || cols_ != o.cols_) {
+        *this = o;
+        return;
+    }
+    for (int row = 0; row < rows_; ++row) {
+        std::size_t r = static_cast<std::size_t>(row);
+        std::size_t n = std::max(used_[r], o.used_[r]);
+        if (n != 0) std::memcpy(&cells_[index(row, 0)], &o.cells_[index(row, 0)], n * sizeof(cell));
+    }
+    used_ = o.used_;
+    row_ = o.row_;
+    col_ = o.col_;
+    wrap_pending_ = o.wrap_pending_;
+    color_ = o.color_;
 }
 
 void screen::new_line() {
@@ -28,6 +51,8 @@ void screen::new_line() {
     // Scroll: the top row leaves, a blank row enters at the bottom.
     std::move(cells_.begin() + cols_, cells_.end(), cells_.begin());
     std::fill(cells_.end() - cols_, cells_.end(), cell{});
+    std::move(used_.begin() + 1, used_.end(), used_.begin());
+    used_.back() = 0;
 }
 
 void screen::put(char32_t cp) {
@@ -51,6 +76,7 @@ void screen::put(char32_t cp) {
     if (w == 2) break_wide(col_ + 1);
     cells_[index(row_, col_)] = cell{cp, color_};
     if (w == 2) cells_[index(row_, col_ + 1)] = cell{0, color_};
+    note_used(row_, col_ + w);
     col_ += w;
     if (col_ >= cols_) {
         col_ = cols_ - 1;
@@ -78,9 +104,9 @@ void screen::move_to(int row, int col) {
 void screen::resize(int rows, int cols) {
     screen sized(rows, cols);
     for (int r = 0; r < std::min(rows_, sized.rows_); ++r) {
-        for (int c = 0; c < std::min(cols_, sized.cols_); ++c) {
-            sized.cells_[sized.index(r, c)] = at(r, c);
-        }
+        int n = std::min(used(r), sized.cols_);
+        std::copy_n(&at(r, 0), n, &sized.cells_[sized.index(r, 0)]);
+        sized.note_used(r, n);
         // A wide glyph cut in half at the new right edge is blanked.
         int last = sized.cols_ - 1;
         if (last + 1 < cols_ && at(r, last + 1).ch == 0) {

@@ -3,21 +3,30 @@
 // columns, lines wrap at the right edge, the screen scrolls at the bottom).
 // The scripted console records it as frames; the terminal back end keeps the
 // screen it last sent, to send only what changed.
+//
+// A cell is four bytes of plain memory, so that rows compare and copy as
+// memory; and the screen knows how far each row has been written since it
+// was last blank, so that clearing, comparing and copying a screen costs what
+// is on it, not the size of the window.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace mzq {
 
 struct cell {
-    char32_t ch = U' ';  // U' ' for blank; 0 for the right half of a wide glyph
-    std::uint8_t color = 7;
+    constexpr cell(char32_t glyph = U' ', int attr = 7)
+        : ch(glyph), color(static_cast<std::uint32_t>(attr)) {}
+    std::uint32_t ch : 24;    // U' ' for blank; 0 for the right half of a wide glyph
+    std::uint32_t color : 8;  // the console colour
     bool operator==(const cell& o) const { return ch == o.ch && color == o.color; }
     bool operator!=(const cell& o) const { return !(*this == o); }
 };
+static_assert(sizeof(cell) == 4 && std::is_trivially_copyable_v<cell>);
 
 // The largest screen modelled. Far more than any window shows (a 4K display
 // in a tiny font is about 480 columns), and small enough that the models a
@@ -47,6 +56,13 @@ class screen {
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }
     const cell& at(int row, int col) const { return cells_[index(row, col)]; }
+    // The cells of a row from its start up to the last one written since the
+    // row was blank: every cell after them is blank (cell{}).
+    int used(int row) const { return used_[static_cast<std::size_t>(row)]; }
+
+    // Makes this screen a copy of o; of a screen of the same size only the
+    // rows' written parts are copied.
+    void copy_from(const screen& o);
 
     // The text of a row in UTF-8, trailing blanks dropped.
     std::string row_text(int row) const;
@@ -69,12 +85,18 @@ class screen {
     void put(char32_t cp);
     // Blanks the other half of a wide glyph that a write at col breaks up.
     void break_wide(int col);
+    // Notes that row's cells up to end have been written.
+    void note_used(int row, int end) {
+        auto& u = used_[static_cast<std::size_t>(row)];
+        if (u < end) u = static_cast<std::uint16_t>(end);
+    }
 
     int rows_, cols_;
     int row_ = 0, col_ = 0;
     bool wrap_pending_ = false;
     std::uint8_t color_ = 7;
     std::vector<cell> cells_;
+    std::vector<std::uint16_t> used_;  // per row; see used()
 };
 
 }  // namespace mzq
