@@ -35,7 +35,7 @@ const cell_table easy_cells = {{0, floor_look},
 // Normal and hard: the same, but what shows up on the gate cell is a monster.
 const cell_table monster_cells = [] {
     cell_table t = easy_cells;
-    t[gate_code] = {"怪", 9};
+    t.set(gate_code, {"怪", 9});
     return t;
 }();
 

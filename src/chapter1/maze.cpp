@@ -1,6 +1,8 @@
 // The maze level frame; see maze.h.
 #include "chapter1/maze.h"
 
+#include <stdexcept>
+
 #include "save/save_code.h"
 #include "shell/state.h"
 
@@ -24,10 +26,15 @@ maze maze::copy_of(int offset, int rows, int cols) {
     return m;
 }
 
-cell_look look_up(const cell_table& table, std::int32_t code) {
-    auto it = table.find(code);
-    if (it == table.end()) return code == 0 ? floor_look : cell_look{"", 0};
-    return it->second;
+cell_table::cell_table(std::initializer_list<std::pair<std::int32_t, cell_look>> looks) {
+    looks_.fill(nothing_);
+    looks_[0] = floor_look;
+    for (const auto& [code, look] : looks) set(code, look);
+}
+
+void cell_table::set(std::int32_t code, cell_look look) {
+    if (code < 0 || code >= max_code) throw std::out_of_range("cell code " + std::to_string(code));
+    looks_[static_cast<std::size_t>(code)] = look;
 }
 
 void status_line(const std::string& text, int attr) {
@@ -36,15 +43,22 @@ void status_line(const std::string& text, int attr) {
     put("\n\n");
 }
 
-void draw_cells(int rows, int cols, const std::function<cell_look(int, int)>& look) {
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            cell_look l = look(row, col);
-            if (l.color != 0) color(l.color);
-            put(l.glyph);
-        }
-        put("\n");
+// A change of colour ends the run: what was collected goes out in the
+// colour it was drawn in.
+void row_writer::add(const cell_look& look) {
+    if (look.color != 0 && look.color != color_) {
+        if (!run_.empty()) put(run_);
+        run_.clear();
+        color(look.color);
+        color_ = look.color;
     }
+    run_ += look.glyph;
+}
+
+void row_writer::end_row() {
+    run_ += '\n';
+    put(run_);
+    run_.clear();
 }
 
 void draw_grid(const maze& m, pos player, const cell_table& table) {

@@ -4,10 +4,11 @@
 // Each level keeps its own departures in its own file.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/console.h"
@@ -41,23 +42,63 @@ struct cell_look {
     const char* glyph = "  ";
     int color = 0;
 };
-using cell_table = std::map<std::int32_t, cell_look>;
-
-// Looks a code up in a table. Floor (0) is two spaces in every level, so a
-// table need not list it; any other code outside the table draws nothing.
-cell_look look_up(const cell_table& table, std::int32_t code);
 
 constexpr cell_look floor_look{"  ", 0};
 constexpr cell_look player_look{"我", 7};
+
+// How a level draws the codes of its map, indexed by code (a map's codes
+// are small numbers). Floor (0) is two spaces in every level, so a table
+// need not list it; any other code outside the table draws nothing.
+class cell_table {
+  public:
+    cell_table(std::initializer_list<std::pair<std::int32_t, cell_look>> looks);
+    // Draws code as look; code is below max_code.
+    void set(std::int32_t code, cell_look look);
+    cell_look operator[](std::int32_t code) const {
+        if (code < 0 || code >= max_code) return nothing_;
+        return looks_[static_cast<std::size_t>(code)];
+    }
+
+    static constexpr std::int32_t max_code = 16;
+
+  private:
+    static constexpr cell_look nothing_{"", 0};
+    std::array<cell_look, max_code> looks_;
+};
+
+// Looks a code up in a table.
+inline cell_look look_up(const cell_table& table, std::int32_t code) {
+    return table[code];
+}
 
 // The status line, in bright magenta unless the level says otherwise (level
 // 2's wrongly coloured last rule), then an empty line.
 void status_line(const std::string& text, int attr = 13);
 
+// Collects the glyphs of the rows drawn and puts them out a colour run at a
+// time, setting a colour only where it changes.
+class row_writer {
+  public:
+    void add(const cell_look& look);
+    // Puts out what was collected, then a line break.
+    void end_row();
+
+  private:
+    std::string run_;
+    int color_ = -1;  // the colour set last; -1 before the first
+};
+
 // Draws rows x cols cells, each as look(row, col) says, a line break after
 // each row. The levels whose cells depend on more than the map (spikes,
 // darkness) pass their own look.
-void draw_cells(int rows, int cols, const std::function<cell_look(int, int)>& look);
+template <class Look>
+void draw_cells(int rows, int cols, const Look& look) {
+    row_writer out;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) out.add(look(row, col));
+        out.end_row();
+    }
+}
 // The frame's grid: the player in white over the cell, other cells from the table.
 void draw_grid(const maze& m, pos player, const cell_table& table);
 
