@@ -1,13 +1,22 @@
-// pty_bench: the real game in a pseudo-terminal, measured beside two
+// pty_bench: the real game in a pseudo-terminal, measured beside three
 // reference programs in the same run:
-//   floor  the same maze frame composed whole and sent in one write call
-//   naive  a redraw that clears and writes every glyph with its own colour
-//          escape in its own write call
+//   same bytes  the bytes the game sent for each key, recorded in one run of
+//               the game and replayed in one write call per key: the
+//               reference for time and CPU, since it sends what the game sends
+//   floor       the same maze frame composed whole and sent in one write call
+//   naive       a redraw that clears and writes every glyph with its own
+//               colour escape in its own write call
+// The floor and the naive redraw send other bytes than the game, so they are
+// shown for bytes and write calls only, never in a verdict on time.
 // For single-step moves on levels 1 and 5 it reports write calls and bytes
 // per key (a second pass under strace counts the write calls) and the time
-// from key to settled frame; then idle CPU at a menu, start-up time to the
-// login prompt, peak RSS, and the typewriter's pacing of a real story. It
-// prints a markdown table with the ratios to the references and each goal.
+// from key to settled frame; then the CPU time per key against the same
+// bytes, at human pace (a pause between keys) and back to back, in a 24x80
+// and a 60x200 window, over several rounds with the programs taking turns,
+// as the median and spread of the rounds; then idle CPU at a menu, start-up
+// time to the login prompt, peak RSS, and the typewriter's pacing of a real
+// story. It prints a markdown table with each goal, and a verdict only where
+// the spread of the rounds allows one.
 //
 // The harness plays a plain terminal: it answers the DA1 query (as every
 // terminal does) and not the kitty one. A frame has settled when its end
@@ -17,7 +26,8 @@
 // move that draws no player) stops the run with an error.
 //
 // Options (each takes a value): --levels 1,5  --moves 200  --idle 10
-// --startups 60  --parts moves,idle,startup,pacing  --realtime 1
+// --startups 60  --rounds 7  --keys 20  --pause-ms 100
+// --parts moves,cpu,idle,startup,pacing  --realtime 1  --cpu 0
 // --game PATH (another build of the game).
 #include <sched.h>
 #include <signal.h>
@@ -54,7 +64,11 @@ namespace {
 namespace fs = std::filesystem;
 using nanos = long long;
 
-constexpr int term_rows = 24, term_cols = 80;
+// A terminal window's size.
+struct window {
+    int rows, cols;
+};
+constexpr window small_window{24, 80}, large_window{60, 200};
 constexpr const char* sync_end = "\x1b[?2026l";
 constexpr const char* naive_end = "\x1b[m";
 constexpr const char* login_text = "离线登录";
@@ -65,10 +79,14 @@ struct settings {
     int idle_seconds = 10;       // the idle window at a menu
     int startups = 60;           // start-up samples per program
     int slow_write_ms = 20;      // the slow terminal of the pacing check
+    int rounds = 7;              // rounds of the CPU part, the programs taking turns
+    int keys = 20;               // keys per program and round in the CPU part
+    int pause_ms = 100;          // the pause between keys at human pace
     std::string levels = "1,5";  // the levels whose moves are measured
     bool realtime = true;        // run everything under SCHED_FIFO where allowed
-    std::string parts = "moves,idle,startup,pacing";  // what to measure
-    std::string game = MZQ_BIN;                       // the game binary
+    int cpu = 0;                 // the CPU that everything runs on; -1: any
+    std::string parts = "moves,cpu,idle,startup,pacing";  // what to measure
+    std::string game = MZQ_BIN;                           // the game binary
 };
 
 settings set;
@@ -93,14 +111,15 @@ nanos now_ns() {
 // it in.
 class pty_session {
   public:
-    pty_session(const std::vector<std::string>& argv, bool answer_queries)
-        : answer_(answer_queries), vt_(vterm_new(term_rows, term_cols), vterm_free) {
+    pty_session(const std::vector<std::string>& argv, bool answer_queries,
+                window win = small_window)
+        : answer_(answer_queries), vt_(vterm_new(win.rows, win.cols), vterm_free) {
         vterm_set_utf8(vt_.get(), 1);
         vterm_screen_reset(vterm_obtain_screen(vt_.get()), 1);
         mzq::pty::launch how;
         how.argv = argv;
-        how.rows = term_rows;
-        how.cols = term_cols;
+        how.rows = win.rows;
+        how.cols = win.cols;
         try {
             proc_ = std::make_unique<mzq::pty::process>(how);
         } catch (const std::exception& e) {
@@ -238,9 +257,12 @@ std::string fresh_game_dir() {
 }
 
 struct level_run {
-    int level;       // 1 to 5
-    int rows, cols;  // the level's grid, for the references' frame
+    int level;                  // 1 to 5
+    int rows, cols;             // the level's grid, for the references' frame
+    window win = small_window;  // the terminal's
 };
+
+std::string records_of(const level_run& lv);
 
 // A program under test: how to start it and what ends its frames.
 struct program {
@@ -248,8 +270,10 @@ struct program {
     bool game;
     const char* binary;     // the references'; the game's is set.game
     const char* frame_end;  // the bytes that end each of its frames
+    bool replay = false;    // the same-bytes floor: plays the game's records
 
     std::vector<std::string> argv(const level_run& lv, bool instant) const {
+        if (replay) return {binary, records_of(lv)};
         if (!game) return {binary, std::to_string(lv.rows), std::to_string(lv.cols)};
         std::vector<std::string> a = {set.game, "-C", fresh_game_dir()};
         if (instant) a.push_back("--instant");
@@ -258,6 +282,7 @@ struct program {
 };
 
 const program the_game{"mzq", true, nullptr, sync_end};
+const program the_same_bytes{"same bytes", false, REPLAY_BIN, sync_end, true};
 const program the_floor{"floor", false, FLOOR_BIN, sync_end};
 const program the_naive{"naive", false, NAIVE_BIN, naive_end};
 
@@ -277,8 +302,8 @@ void log_in(pty_session& s, const program& p, const std::string& code) {
 }
 
 // From the game's main menu into level n and past its story: waits for the
-// first maze frame.
-void enter_level(pty_session& s, int n) {
+// first maze frame; returns the offset where the game's output for it began.
+std::size_t enter_level(pty_session& s, int n) {
     std::size_t at = s.size();
     s.send("1");
     at = s.wait_for("开始冒险吧", at);
@@ -286,15 +311,44 @@ void enter_level(pty_session& s, int n) {
     s.send(std::string(1, static_cast<char>('0' + n + 3)));
     at = s.wait_for("按任意键继续游戏", at);  // the level's story, typed
     at = s.wait_for(sync_end, at);
+    std::size_t frame = s.size();
     s.send(" ");
-    at = s.wait_for("墙", at);
-    s.wait_for(sync_end, at);
+    s.wait_for(sync_end, s.wait_for("墙", frame));
+    return frame;
 }
 
 // Starts a program at its first maze frame of the level.
 void start_at_maze(pty_session& s, const program& p, const level_run& lv) {
     log_in(s, p, code_for_level(lv.level));
     if (p.game) enter_level(s, lv.level);
+}
+
+// One single-step move: D and A in turn, between two free cells.
+char move_key(int i) {
+    return i % 2 == 0 ? 'd' : 'a';
+}
+
+// The same-bytes floor's records for a level and window: the game's first
+// maze frame and what it sent for each of 20 moves (an even number, so that
+// the replay's round starts again with D), from one run of the game.
+std::string records_of(const level_run& lv) {
+    fs::path file =
+        run_folder() / ("keys-" + std::to_string(lv.level) + "-" + std::to_string(lv.win.rows) +
+                        "x" + std::to_string(lv.win.cols));
+    if (fs::exists(file)) return file.string();
+    pty_session s(the_game.argv(lv, true), true, lv.win);
+    log_in(s, the_game, code_for_level(lv.level));
+    std::size_t from = enter_level(s, lv.level);
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i <= 20; ++i) {
+        if (i > 0) s.send(std::string(1, move_key(i - 1)));
+        std::size_t to = s.wait_for(sync_end, from);
+        out << to - from << '\n';
+        out.write(s.output().data() + from, static_cast<std::streamsize>(to - from));
+        from = to;
+    }
+    if (!out.flush()) fail("cannot write " + file.string());
+    return file.string();
 }
 
 // ------------------------------------------------------------- measures
@@ -313,11 +367,6 @@ stats stats_of(std::vector<double> v) {
     s.p99 = v[std::min(v.size() - 1, (v.size() * 99) / 100)];
     s.max = v.back();
     return s;
-}
-
-// One single-step move: D and A in turn, between two free cells.
-char move_key(int i) {
-    return i % 2 == 0 ? 'd' : 'a';
 }
 
 struct move_figures {
@@ -396,22 +445,27 @@ void timed_move(pty_session& s, const program& p, const level_run& lv, int i, mo
     }
 }
 
+// The programs of the moves part: the game, the same-bytes floor, the
+// whole-frame floor, the naive redraw.
+constexpr int compared = 4;
+
 // The timed pass: the programs take turns, one move each, so that the load
 // of the machine weighs on all of them alike.
-void time_moves(const program* const (&programs)[3], const level_run& lv, int moves,
-                std::array<move_figures, 3>& f) {
+void time_moves(const program* const (&programs)[compared], const level_run& lv, int moves,
+                std::array<move_figures, compared>& f) {
     std::vector<std::unique_ptr<pty_session>> sessions;
     for (const program* p : programs) {
         sessions.push_back(std::make_unique<pty_session>(p->argv(lv, true), true));
         start_at_maze(*sessions.back(), *p, lv);
     }
-    move_samples samples[3];
-    cpu_use before[3];
-    for (int p = 0; p < 3; ++p) before[p] = cpu_of(sessions[p]->pid());
+    move_samples samples[compared];
+    cpu_use before[compared];
+    for (int p = 0; p < compared; ++p) before[p] = cpu_of(sessions[p]->pid());
     for (int i = 0; i < moves; ++i) {
-        for (int p = 0; p < 3; ++p) timed_move(*sessions[p], *programs[p], lv, i, samples[p]);
+        for (int p = 0; p < compared; ++p)
+            timed_move(*sessions[p], *programs[p], lv, i, samples[p]);
     }
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < compared; ++p) {
         pty_session& s = *sessions[p];
         std::size_t settled = s.size();
         s.drain(50);
@@ -687,10 +741,11 @@ std::string fmt(const char* format, double v) {
 
 std::vector<std::string> table;
 
-void row(const std::string& figure, const std::string& game, const std::string& floor,
-         const std::string& naive, const std::string& goal, const char* verdict) {
-    table.push_back("| " + figure + " | " + game + " | " + floor + " | " + naive + " | " + goal +
-                    " | " + verdict + " |");
+void row(const std::string& figure, const std::string& game, const std::string& same,
+         const std::string& floor, const std::string& naive, const std::string& goal,
+         const char* verdict) {
+    table.push_back("| " + figure + " | " + game + " | " + same + " | " + floor + " | " + naive +
+                    " | " + goal + " | " + verdict + " |");
 }
 const char* met(bool ok) {
     return ok ? "met" : "**not met**";
@@ -702,60 +757,219 @@ std::string writes_cell(const move_figures& f) {
 std::string bytes_cell(const move_figures& f) {
     return fmt("%.0f", f.bytes.mean) + " (max " + fmt("%.0f", f.bytes.max) + ")";
 }
-std::string latency_cell(const stats& st) {
-    return fmt("%.0f", st.median) + " / " + fmt("%.0f", st.p99);
-}
 
-// The latency rows of one way of measuring it, with both goals.
-void latency_rows(const std::string& figure, const stats& game, const stats& floor,
-                  const stats& naive) {
-    double to_floor = game.median / floor.median;
-    double naive_to = naive.median / game.median;
-    row(figure, latency_cell(game), latency_cell(floor), latency_cell(naive),
-        "≤ 1.25× floor (" + fmt("%.2f", to_floor) + "×)", met(to_floor <= 1.25));
-    row("", "", "", "", "naive ≥ 4× mzq (" + fmt("%.1f", naive_to) + "×)", met(naive_to >= 4));
-}
+const program* const programs[compared] = {&the_game, &the_same_bytes, &the_floor, &the_naive};
+const program* const started_programs[3] = {&the_game, &the_floor, &the_naive};
 
-const program* const programs[3] = {&the_game, &the_floor, &the_naive};
+// Each level's grid size, for the references' frames.
+const level_run grids[] = {{1, 10, 10}, {2, 12, 12}, {3, 12, 12}, {4, 15, 15}, {5, 10, 30}};
 
-void moves_part() {
-    // Each level's grid size, for the references' frames.
-    const level_run grids[] = {{1, 10, 10}, {2, 12, 12}, {3, 12, 12}, {4, 15, 15}, {5, 10, 30}};
-    long rss[3] = {0, 0, 0};
+// The levels asked for, in the order asked.
+std::vector<level_run> levels_wanted() {
+    std::vector<level_run> levels;
     for (char ch : set.levels) {
-        if (ch < '1' || ch > '5') continue;
-        const level_run& lv = grids[ch - '1'];
+        if (ch >= '1' && ch <= '5') levels.push_back(grids[ch - '1']);
+    }
+    return levels;
+}
+
+// What each program sends per move: write calls, bytes, escapes.
+void moves_part() {
+    long rss[compared] = {};
+    for (const level_run& lv : levels_wanted()) {
         std::fprintf(stderr, "moves: level %d\n", lv.level);
-        std::array<move_figures, 3> m;
+        std::array<move_figures, compared> m;
         time_moves(programs, lv, set.moves, m);
-        for (int p = 0; p < 3; ++p) {
+        for (int p = 0; p < compared; ++p) {
             count_writes(*programs[p], lv, set.traced_moves, m[p]);
             rss[p] = std::max(rss[p], m[p].rss_kb);
         }
         std::string name = "level " + std::to_string(lv.level);
         row("write calls per move, " + name, writes_cell(m[0]), writes_cell(m[1]),
-            writes_cell(m[2]), "1", met(m[0].writes.max == 1));
+            writes_cell(m[2]), writes_cell(m[3]), "1", met(m[0].writes.max == 1));
         row("bytes per move, " + name, bytes_cell(m[0]), bytes_cell(m[1]), bytes_cell(m[2]),
-            "≤ 120", met(m[0].bytes.mean <= 120));
+            bytes_cell(m[3]), "≤ 120", met(m[0].bytes.mean <= 120));
         auto per_move = [](const stats& st) {
             return fmt("%.2f", st.mean) + " (max " + fmt("%.0f", st.max) + ")";
         };
         row("colour escapes per move, " + name, per_move(m[0].colors), per_move(m[1].colors),
-            per_move(m[2].colors), "only where the colour changes", "");
+            per_move(m[2].colors), per_move(m[3].colors), "only where the colour changes", "");
         row("screen clears per move (a blank flash), " + name, per_move(m[0].clears),
-            per_move(m[1].clears), per_move(m[2].clears), "0", met(m[0].clears.max == 0));
-        row("CPU time per move, " + name + ", µs", fmt("%.1f", m[0].cpu_us),
-            fmt("%.1f", m[1].cpu_us), fmt("%.1f", m[2].cpu_us),
-            "naive ÷ mzq " + fmt("%.1f", m[2].cpu_us / m[0].cpu_us) + "×", "");
-        latency_rows("key → settled frame, " + name + ", median / p99 µs", m[0].latency_us,
-                     m[1].latency_us, m[2].latency_us);
-        latency_rows("key → frame taken in by a terminal emulator (libvterm), " + name + ", µs",
-                     m[0].shown_us, m[1].shown_us, m[2].shown_us);
+            per_move(m[1].clears), per_move(m[2].clears), per_move(m[3].clears), "0",
+            met(m[0].clears.max == 0));
     }
     row("peak RSS, MB", fmt("%.2f", rss[0] / 1024.0), fmt("%.2f", rss[1] / 1024.0),
-        fmt("%.2f", rss[2] / 1024.0),
-        "≤ 2.2 (mzq − floor: " + fmt("%.2f", (rss[0] - rss[1]) / 1024.0) + ")",
+        fmt("%.2f", rss[2] / 1024.0), fmt("%.2f", rss[3] / 1024.0),
+        "≤ 2.2 (mzq − floor: " + fmt("%.2f", (rss[0] - rss[2]) / 1024.0) + ")",
         met(rss[0] / 1024.0 <= 2.2));
+}
+
+// ------------------------------------------------------------- CPU per key
+
+// A figure over the rounds: the median of the rounds' figures and the
+// lowest and highest of them.
+struct spread {
+    double median = 0, low = 0, high = 0;
+};
+
+spread spread_of(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? spread{} : spread{v[v.size() / 2], v.front(), v.back()};
+}
+
+double median_of(std::vector<double> v) {
+    return stats_of(std::move(v)).median;
+}
+
+std::string spread_cell(const spread& s, const char* format = "%.1f") {
+    return fmt(format, s.median) + " (" + fmt(format, s.low) + "–" + fmt(format, s.high) + ")";
+}
+
+// A verdict on "at most goal" that only speaks where the whole spread of the
+// rounds lies on one side of the goal.
+const char* at_most(const spread& s, double goal) {
+    if (s.high <= goal) return "met";
+    if (s.low > goal) return "**not met**";
+    return "no verdict: the spread spans the goal";
+}
+
+// One level in one window, the game and the same-bytes floor side by side.
+struct cpu_case {
+    level_run lv;
+    // Per round: the game's and the floor's figures, and their ratio.
+    std::vector<double> cpu[2][2],
+        ratio[2];  // [pace][program], [pace]; pace 0 human, 1 back to back
+    std::vector<double> latency[2], latency_ratio;  // at human pace
+};
+
+// One program of a case running in the round.
+struct cpu_session {
+    cpu_case* c;
+    int program;  // 0 the game, 1 the same-bytes floor
+    std::unique_ptr<pty_session> s;
+    std::vector<double> cpu_us, latency_us;  // per key at human pace
+    double warm_us = 0;                      // per key back to back
+};
+
+const program& cpu_program(int i) {
+    return i == 0 ? the_game : the_same_bytes;
+}
+
+// One key to a program at human pace: its CPU time for the key (it waits
+// in its read before and after) and the time to its settled frame.
+void human_key(cpu_session& cs, int i) {
+    pty_session& s = *cs.s;
+    std::size_t mark = s.size();
+    long long before = cpu_of(s.pid()).cpu_ns;
+    nanos t0 = now_ns();
+    s.send(std::string(1, move_key(i)));
+    std::size_t end = s.wait_for(sync_end, mark);
+    cs.latency_us.push_back(static_cast<double>(s.arrival(end - 1) - t0) / 1000.0);
+    s.drain(1);  // the program back in its read
+    cs.cpu_us.push_back(static_cast<double>(cpu_of(s.pid()).cpu_ns - before) / 1000.0);
+}
+
+// Keys to one program back to back: its mean CPU time per key.
+double back_to_back(cpu_session& cs, int keys) {
+    pty_session& s = *cs.s;
+    long long before = cpu_of(s.pid()).cpu_ns;
+    for (int i = 0; i < keys; ++i) {
+        std::size_t mark = s.size();
+        s.send(std::string(1, move_key(i)));
+        s.wait_for(sync_end, mark);
+    }
+    s.drain(5);
+    return static_cast<double>(cpu_of(s.pid()).cpu_ns - before) / 1000.0 / keys;
+}
+
+// One round: every program of every case started afresh; then keys at
+// human pace, each program taking one in turn before the pause; then keys
+// back to back, a program at a time.
+void cpu_round(std::vector<cpu_case>& cases, int round) {
+    std::vector<cpu_session> sessions;
+    for (cpu_case& c : cases) {
+        for (int p = 0; p < 2; ++p) {
+            // The programs of a case alternate who goes first from round to round.
+            int program = (p + round) % 2;
+            sessions.push_back({&c,
+                                program,
+                                std::make_unique<pty_session>(cpu_program(program).argv(c.lv, true),
+                                                              true, c.lv.win),
+                                {},
+                                {}});
+            start_at_maze(*sessions.back().s, cpu_program(program), c.lv);
+        }
+    }
+    for (cpu_session& cs : sessions) cs.s->drain(5);
+    for (int i = 0; i < set.keys; ++i) {
+        for (cpu_session& cs : sessions) human_key(cs, i);
+        ::usleep(static_cast<useconds_t>(set.pause_ms) * 1000);
+    }
+    for (cpu_session& cs : sessions) cs.warm_us = back_to_back(cs, set.keys);
+    for (const cpu_session& cs : sessions) {
+        cpu_case& c = *cs.c;
+        c.cpu[0][cs.program].push_back(median_of(cs.cpu_us));
+        c.cpu[1][cs.program].push_back(cs.warm_us);
+        c.latency[cs.program].push_back(median_of(cs.latency_us));
+    }
+    for (cpu_case& c : cases) {
+        for (int pace = 0; pace < 2; ++pace) {
+            c.ratio[pace].push_back(c.cpu[pace][0].back() / c.cpu[pace][1].back());
+        }
+        c.latency_ratio.push_back(c.latency[0].back() / c.latency[1].back());
+    }
+}
+
+std::string window_name(const window& w) {
+    return std::to_string(w.rows) + "x" + std::to_string(w.cols);
+}
+
+// Do two spreads overlap? Then the difference between them is within the
+// noise of the rounds.
+bool overlap(const spread& a, const spread& b) {
+    return a.low <= b.high && b.low <= a.high;
+}
+
+void cpu_part() {
+    std::vector<cpu_case> cases;
+    for (const level_run& grid : levels_wanted()) {
+        for (window win : {small_window, large_window}) {
+            level_run lv = grid;
+            lv.win = win;
+            cases.push_back({lv, {}, {}, {}, {}});
+            records_of(lv);  // the game's bytes, recorded before any round
+        }
+    }
+    for (int round = 0; round < set.rounds; ++round) {
+        std::fprintf(stderr, "CPU per key: round %d of %d\n", round + 1, set.rounds);
+        cpu_round(cases, round);
+    }
+    std::string human = "at human pace (" + std::to_string(set.pause_ms) + " ms between keys)";
+    for (const cpu_case& c : cases) {
+        std::string name = "level " + std::to_string(c.lv.level) + ", " + window_name(c.lv.win);
+        spread ratio = spread_of(c.ratio[0]);
+        row("CPU per key " + human + ", " + name + ", µs", spread_cell(spread_of(c.cpu[0][0])),
+            spread_cell(spread_of(c.cpu[0][1])), "", "",
+            "≤ 1.3× same bytes (" + spread_cell(ratio, "%.2f") + "×)", at_most(ratio, 1.3));
+        spread warm = spread_of(c.ratio[1]);
+        row("CPU per key back to back, " + name + ", µs", spread_cell(spread_of(c.cpu[1][0])),
+            spread_cell(spread_of(c.cpu[1][1])), "", "",
+            "÷ same bytes " + spread_cell(warm, "%.2f") + "×", "");
+        spread latency = spread_of(c.latency_ratio);
+        row("key → settled frame " + human + ", " + name + ", median µs",
+            spread_cell(spread_of(c.latency[0]), "%.0f"),
+            spread_cell(spread_of(c.latency[1]), "%.0f"), "", "",
+            "≤ 1.25× same bytes (" + spread_cell(latency, "%.2f") + "×)", at_most(latency, 1.25));
+    }
+    // The window's size: the same level in both windows.
+    for (std::size_t i = 0; i + 1 < cases.size(); i += 2) {
+        const cpu_case &small = cases[i], &large = cases[i + 1];
+        spread a = spread_of(small.cpu[0][0]), b = spread_of(large.cpu[0][0]);
+        row("CPU per key " + human + ", level " + std::to_string(small.lv.level) + ", " +
+                window_name(small.lv.win) + " → " + window_name(large.lv.win) + ", µs",
+            fmt("%.1f", a.median) + " → " + fmt("%.1f", b.median), "", "", "",
+            "the same within the spread of the rounds", met(overlap(a, b)));
+    }
 }
 
 void idle_part() {
@@ -767,30 +981,30 @@ void idle_part() {
     };
     auto none = [](const idle_figures& f) { return f.cpu_ms < 0.5 && f.wakeups == 0; };
     std::string span = std::to_string(set.idle_seconds) + " s";
-    row("CPU while waiting for a key (main menu), " + span + ", ms (wake-ups)", cell(idle[0]),
+    row("CPU while waiting for a key (main menu), " + span + ", ms (wake-ups)", cell(idle[0]), "",
         cell(idle[1]), cell(idle[2]), "0", met(none(idle[0])));
     row("CPU while waiting for a line (login prompt), " + span + ", ms (wake-ups)", cell(idle[3]),
-        "", "", "0", met(none(idle[3])));
+        "", "", "", "0", met(none(idle[3])));
 }
 
 void startup_part() {
     std::fprintf(stderr, "start-up\n");
     startup_figures start[3];
-    startups(programs, set.startups, start);
+    startups(started_programs, set.startups, start);
     double silent = startup(the_game, false).menu_ms;
     double ratio = start[0].prompt_ms / start[1].prompt_ms;
-    row("start-up to the login prompt, median ms", fmt("%.2f", start[0].prompt_ms),
+    row("start-up to the login prompt, median ms", fmt("%.2f", start[0].prompt_ms), "",
         fmt("%.2f", start[1].prompt_ms), fmt("%.2f", start[2].prompt_ms),
         "≤ 1.1× floor (" + fmt("%.2f", ratio) + "×)", met(ratio <= 1.1));
     row("CPU time to the login prompt, median ms (page faults)",
-        fmt("%.2f", start[0].cpu_ms) + " (" + fmt("%.0f", start[0].faults) + ")",
+        fmt("%.2f", start[0].cpu_ms) + " (" + fmt("%.0f", start[0].faults) + ")", "",
         fmt("%.2f", start[1].cpu_ms) + " (" + fmt("%.0f", start[1].faults) + ")",
         fmt("%.2f", start[2].cpu_ms) + " (" + fmt("%.0f", start[2].faults) + ")",
         "mzq ÷ floor " + fmt("%.2f", start[0].cpu_ms / start[1].cpu_ms) + "×", "");
     row("login line → main menu (one keyboard query), median ms", fmt("%.2f", start[0].menu_ms), "",
-        "", "", "");
+        "", "", "", "");
     double waited = silent - start[0].menu_ms;
-    row("the same, terminal that ignores the query, ms", fmt("%.1f", silent), "", "",
+    row("the same, terminal that ignores the query, ms", fmt("%.1f", silent), "", "", "",
         "given up within 100 ms (+" + fmt("%.1f", waited) + ")", met(waited <= 105));
 }
 
@@ -804,15 +1018,15 @@ void pacing_part() {
     pace_on_slow_terminal(story, set.slow_write_ms, pace);
     double err = (pace.elapsed_s / pace.expected_s - 1) * 100;
     row("typewriter: level 1 story, " + std::to_string(pace.bytes) + " GBK bytes, s",
-        fmt("%.3f", pace.elapsed_s), "", "",
+        fmt("%.3f", pace.elapsed_s), "", "", "",
         "n × 30 ms = " + fmt("%.2f", pace.expected_s) + " ± 1 % (" + fmt("%+.2f", err) + " %)",
         met(std::abs(err) <= 1));
     double wait_err = (pace.briefing_s / 3 - 1) * 100;
-    row("wait(3) of the level briefing, s", fmt("%.3f", pace.briefing_s), "", "",
+    row("wait(3) of the level briefing, s", fmt("%.3f", pace.briefing_s), "", "", "",
         "3.00 ± 1 % (" + fmt("%+.2f", wait_err) + " %)", met(std::abs(wait_err) <= 1));
     double slow_err = (pace.slow_elapsed_s / pace.expected_s - 1) * 100;
     row("the same story, each write taking " + std::to_string(set.slow_write_ms) + " ms, s",
-        fmt("%.3f", pace.slow_elapsed_s), "", "", "± 1 % (" + fmt("%+.2f", slow_err) + " %)",
+        fmt("%.3f", pace.slow_elapsed_s), "", "", "", "± 1 % (" + fmt("%+.2f", slow_err) + " %)",
         met(std::abs(slow_err) <= 1));
 }
 
@@ -830,6 +1044,14 @@ void parse(int argc, char** argv) {
             set.game = value;
         else if (opt == "--moves")
             set.moves = v;
+        else if (opt == "--rounds")
+            set.rounds = std::max(v, 1);
+        else if (opt == "--keys")
+            set.keys = std::max(v, 2);
+        else if (opt == "--pause-ms")
+            set.pause_ms = std::max(v, 0);
+        else if (opt == "--cpu")
+            set.cpu = v;
         else if (opt == "--realtime")
             set.realtime = v != 0;
         else if (opt == "--idle")
@@ -856,17 +1078,34 @@ int main(int argc, char** argv) {
     sched_param rt{};
     rt.sched_priority = 10;
     bool realtime = set.realtime && ::sched_setscheduler(0, SCHED_FIFO, &rt) == 0;
+    // On one CPU (inherited too) every program finds the caches as the
+    // harness and the other programs left them, never as a process on
+    // another CPU left them: the rounds agree far better.
+    bool pinned = false;
+    if (set.cpu >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(set.cpu, &one);
+        pinned = ::sched_setaffinity(0, sizeof one, &one) == 0;
+    }
 
     if (wanted("moves")) moves_part();
+    if (wanted("cpu")) cpu_part();
     if (wanted("idle")) idle_part();
     if (wanted("startup")) startup_part();
     if (wanted("pacing")) pacing_part();
 
-    std::printf("Scheduling: %s. %d timed moves per level and program, %d under strace.\n\n",
-                realtime ? "SCHED_FIFO priority 10" : "normal priority", set.moves,
-                set.traced_moves);
-    std::printf("| figure | mzq | floor (one write) | naive redraw | goal | |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf(
+        "Scheduling: %s, %s. %d moves per level and program, %d under strace. CPU per "
+        "key: %d rounds of %d keys per program, the median of each round's keys; "
+        "shown as the median of the rounds (lowest–highest).\n\n",
+        realtime ? "SCHED_FIFO priority 10" : "normal priority",
+        pinned ? ("CPU " + std::to_string(set.cpu)).c_str() : "any CPU", set.moves,
+        set.traced_moves, set.rounds, set.keys);
+    std::printf(
+        "| figure | mzq | same bytes (one write) | floor (whole frame, one write) "
+        "| naive redraw | goal | |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     for (const std::string& line : table) std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the `bench` preset (Release) and runs every benchmark, printing the
 # figures as markdown tables: the frames and the scripted game (Google
-# Benchmark), then the real game in a pseudo-terminal beside the one-write
-# floor and the naive redraw. Takes about a minute.
-# Usage: scripts/bench.sh [pty_bench options, e.g. --moves 500 --idle 10]
+# Benchmark), then the real game in a pseudo-terminal beside the same-bytes
+# floor (the game's own bytes per key replayed in one write), the whole-frame
+# floor and the naive redraw, with CPU per key at human pace and back to
+# back over several rounds. Takes about two minutes.
+# Usage: scripts/bench.sh [pty_bench options, e.g. --moves 500 --rounds 9]
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" strace
