@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,7 @@ struct maze {
 // How a cell is drawn: a two-column glyph (or two spaces) and its colour;
 // colour 0 leaves the colour as it is.
 struct cell_look {
-    const char* glyph = "  ";
+    std::string_view glyph = "  ";
     int color = 0;
 };
 

@@ -15,6 +15,8 @@ namespace mzq {
 // with fewer continuation bytes than it needs) decodes as one U+FFFD.
 std::size_t utf8_decode(std::string_view text, char32_t& cp);
 std::string utf8_encode(char32_t cp);
+// Appends the UTF-8 bytes of a code point to out.
+void utf8_append(std::string& out, char32_t cp);
 
 // Columns a code point takes on a terminal: 2 for East Asian wide glyphs.
 int glyph_width(char32_t cp);

@@ -2,12 +2,30 @@
 #include "platform/screen/frame_diff.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "text/text.h"
 
 namespace mzq {
 namespace {
+
+std::size_t decimal_digits(int n) {
+    std::size_t d = 1;
+    for (; n >= 10; n /= 10) ++d;
+    return d;
+}
+
+// Appends a positive number in decimal.
+void append_number(std::string& out, int n) {
+    char digits[12];
+    int at = sizeof digits;
+    do {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    out.append(digits + at, sizeof digits - static_cast<std::size_t>(at));
+}
 
 // Does the terminal need this cell sent again?
 bool differs(const cell& was, const cell& now, bool colors) {
@@ -22,7 +40,7 @@ void put_glyph(const cell& cl, int row, int col, bool colors, term_pen& pen, std
     move_cursor(row, col, pen, out);
     char32_t ch = cl.ch == 0 ? U' ' : cl.ch;  // a stray right half: blank
     if (ch != U' ') set_pen_color(cl.color, colors, pen, out);
-    out += utf8_encode(ch);
+    utf8_append(out, ch);
     pen.col += cl.ch == 0 ? 1 : glyph_width(ch);
 }
 
@@ -31,12 +49,12 @@ void put_glyph(const cell& cl, int row, int col, bool colors, term_pen& pen, std
 std::string gap_fill(const screen& next, int row, int col, bool colors, const term_pen& pen) {
     if (pen.row != row || pen.col >= col) return "";
     std::string fill;
-    std::size_t move_len = 4 + std::to_string(row + 1).size() + std::to_string(col + 1).size();
+    std::size_t move_len = 4 + decimal_digits(row + 1) + decimal_digits(col + 1);
     for (int c = pen.col; c < col && fill.size() < move_len; ++c) {
         const cell& cl = next.at(row, c);
         if (cl.ch == 0) continue;  // the right half of a glyph in the gap
         if (cl.ch != U' ' && colors && cl.color != pen.color) return "";
-        fill += utf8_encode(cl.ch);
+        utf8_append(fill, cl.ch);
     }
     return fill.size() < move_len ? fill : "";
 }
@@ -70,14 +88,23 @@ std::string sgr_of(int attr) {
 
 void move_cursor(int row, int col, term_pen& pen, std::string& out) {
     if (pen.row == row && pen.col == col) return;
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+    out += "\x1b[";
+    append_number(out, row + 1);
+    out += ';';
+    append_number(out, col + 1);
+    out += 'H';
     pen.row = row;
     pen.col = col;
 }
 
 void set_pen_color(int attr, bool colors, term_pen& pen, std::string& out) {
     if (!colors || pen.color == attr) return;
-    out += sgr_of(attr);
+    static const std::array<std::string, 16> sgr = [] {
+        std::array<std::string, 16> all;
+        for (int a = 0; a < 16; ++a) all[static_cast<std::size_t>(a)] = sgr_of(a);
+        return all;
+    }();
+    out += sgr[static_cast<std::size_t>(attr & 15)];
     pen.color = attr;
 }
 

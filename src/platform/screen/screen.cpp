@@ -72,10 +72,18 @@ void screen::put(char32_t cp) {
     if (cp < 0x20 || cp == 0x7f) return;  // other controls draw nothing
     int w = glyph_width(cp);
     if (wrap_pending_ || col_ + w > cols_) new_line();
-    break_wide(col_);
-    if (w == 2) break_wide(col_ + 1);
-    cells_[index(row_, col_)] = cell{cp, color_};
-    if (w == 2) cells_[index(row_, col_ + 1)] = cell{0, color_};
+    cell* here = &cells_[index(row_, col_)];
+    // Only a glyph that lands on a wide one's half, or beside one's right
+    // half, breaks it.
+    int end = std::min(col_ + w + 1, cols_);
+    bool halves = false;
+    for (int c = col_; c < end; ++c) halves = halves || here[c - col_].ch == 0;
+    if (halves) {
+        break_wide(col_);
+        if (w == 2) break_wide(col_ + 1);
+    }
+    here[0] = cell{cp, color_};
+    if (w == 2) here[1] = cell{0, color_};
     note_used(row_, col_ + w);
     col_ += w;
     if (col_ >= cols_) {
@@ -120,8 +128,8 @@ void screen::resize(int rows, int cols) {
 
 void screen::write(std::string_view utf8) {
     while (!utf8.empty()) {
-        char32_t cp;
-        std::size_t n = utf8_decode(utf8, cp);
+        char32_t cp = static_cast<unsigned char>(utf8[0]);
+        std::size_t n = cp < 0x80 ? 1 : utf8_decode(utf8, cp);
         put(cp);
         utf8.remove_prefix(n);
     }
