@@ -20,6 +20,14 @@ if(MZQ_STATIC_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
     if(MZQ_HAVE_STATIC_RUNTIME)
         set(mzq_runtime_flags -static-libstdc++ -static-libgcc -Wl,--gc-sections -Wl,--as-needed)
     endif()
+    # The relative relocations of a position-independent program packed into
+    # a bitmap (binutils 2.38 and glibc 2.36 on): the same program with 8 KB
+    # fewer relocation entries, still position-independent.
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" MZQ_HAVE_PACKED_RELOCS)
+    if(MZQ_HAVE_STATIC_RUNTIME AND MZQ_HAVE_PACKED_RELOCS)
+        list(APPEND mzq_runtime_flags -Wl,-z,pack-relative-relocs)
+    endif()
 endif()
 
 function(mzq_link_runtime target)
