@@ -16,7 +16,7 @@ using Level2 = play_test;
 using namespace routes::level2;
 
 const char* const continue_prompt_text = "按任意键继续游戏";
-const char* const lose = "按任意键回到首页";
+const char* const back_to_home = "按任意键回到首页";
 
 const char* const wall =
     "因为第一次的成功,你得意极了,以为自己学会了穿墙术 "
@@ -198,7 +198,7 @@ TEST_F(Level2, Task2DWithAnyKeyLoses) {
         for (std::string keys : {"(da)", "(ds)", "(dw)", "(dt)", "(dk)"}) {
             start_with(1, d);
             EXPECT_FALSE(play(case2, to_task2(d) + keys)) << keys;
-            EXPECT_TRUE(shows(last_frame(), story_frame(spring, lose))) << keys;
+            EXPECT_TRUE(shows(last_frame(), story_frame(spring, back_to_home))) << keys;
         }
     }
 }
@@ -256,16 +256,16 @@ TEST_F(Level2, HardHoleIsWall) {
 TEST_F(Level2, Endings) {
     const char* const win = "通关成功,按任意键回到首页";
     const ending_case cases[] = {
-        {easy, "a", spikes, lose},
-        {normal, "a", spikes, lose},
-        {hard, "a", spikes, lose},
-        {normal, "(da)", spikes, lose},
-        {easy, task1_easy + "d", spring, lose},
-        {normal, task1_normal + "d", spring, lose},
-        {hard, task1_normal + "d", spring, lose},
-        {easy, easy_task3 + "s", bounce, lose},
-        {normal, normal_task3 + "s", bounce, lose},
-        {normal, normal_task3 + "(sw)", bounce, lose},  // the door is checked before W
+        {easy, "a", spikes, back_to_home},
+        {normal, "a", spikes, back_to_home},
+        {hard, "a", spikes, back_to_home},
+        {normal, "(da)", spikes, back_to_home},
+        {easy, task1_easy + "d", spring, back_to_home},
+        {normal, task1_normal + "d", spring, back_to_home},
+        {hard, task1_normal + "d", spring, back_to_home},
+        {easy, easy_task3 + "s", bounce, back_to_home},
+        {normal, normal_task3 + "s", bounce, back_to_home},
+        {normal, normal_task3 + "(sw)", bounce, back_to_home},  // the door is checked before W
         {hard, hard_task3 + "s", door_win, win},
         {easy, easy_task3 + "d", hole_win, nullptr},
         {normal, normal_task3 + "d", hole_win, nullptr},
