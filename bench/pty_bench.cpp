@@ -961,14 +961,17 @@ void cpu_part() {
             spread_cell(spread_of(c.latency[1]), "%.0f"), "", "",
             "≤ 1.25× same bytes (" + spread_cell(latency, "%.2f") + "×)", at_most(latency, 1.25));
     }
-    // The window's size: the same level in both windows.
+    // The window's size: the same level in both windows, at either pace.
     for (std::size_t i = 0; i + 1 < cases.size(); i += 2) {
         const cpu_case &small = cases[i], &large = cases[i + 1];
-        spread a = spread_of(small.cpu[0][0]), b = spread_of(large.cpu[0][0]);
-        row("CPU per key " + human + ", level " + std::to_string(small.lv.level) + ", " +
-                window_name(small.lv.win) + " → " + window_name(large.lv.win) + ", µs",
-            fmt("%.1f", a.median) + " → " + fmt("%.1f", b.median), "", "", "",
-            "the same within the spread of the rounds", met(overlap(a, b)));
+        for (int pace = 0; pace < 2; ++pace) {
+            spread a = spread_of(small.cpu[pace][0]), b = spread_of(large.cpu[pace][0]);
+            row("CPU per key " + (pace == 0 ? human : "back to back") + ", level " +
+                    std::to_string(small.lv.level) + ", " + window_name(small.lv.win) + " → " +
+                    window_name(large.lv.win) + ", µs",
+                spread_cell(a) + " → " + spread_cell(b), "", "", "",
+                "the same within the spread of the rounds", met(overlap(a, b)));
+        }
     }
 }
 
