@@ -14,7 +14,7 @@
 #include "shell/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    mzq::fuzz::enter_scratch_dir();
+    mzq::fuzz::set_up_run();
     mzq::reset_state();
     mzq::set_instant(true);
     std::srand(1);

@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (fed != mzq::key_state::fed::progress) break;
             ended = keys.step();
         }
-        for (int vk = 0; vk < 256; ++vk) (void)keys.down(vk);
         // Every round ends a pause on a queued event or consumes bytes, and
         // every event takes at least one byte: at most two rounds a byte.
         if (++guard > 2 * size + 2) __builtin_trap();
@@ -30,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (fed == mzq::key_state::fed::need_more && bytes.size() == before) __builtin_trap();
         }
     }
+    // The held-key query is a plain look-up: asking once per input for
+    // every code is enough, and keeps long inputs fast.
+    for (int vk = -1; vk <= 256; ++vk) (void)keys.down(vk);
     return 0;
 }

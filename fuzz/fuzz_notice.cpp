@@ -13,7 +13,7 @@
 #include "shell/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    mzq::fuzz::enter_scratch_dir();
+    mzq::fuzz::set_up_run();
     {
         std::ofstream file("strings/notice1.mzq", std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
