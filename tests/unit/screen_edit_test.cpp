@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/screen/screen.h"
+#include "text/text.h"
 
 namespace mzq {
 namespace {
@@ -131,6 +132,41 @@ TEST(ScreenEdit, WrittenPartOfEachRowIsKept) {
         ASSERT_TRUE(blank_after_used(other));
         EXPECT_EQ(other.cursor_row(), s.cursor_row());
         EXPECT_EQ(other.cursor_col(), s.cursor_col());
+    }
+}
+
+// Text written in one piece lands as it does written a code point at a time
+// (runs of ASCII take a shorter way than single glyphs): over wide glyphs,
+// at the right edge, across line breaks and scrolling.
+TEST(ScreenEdit, RunsLandAsGlyphByGlyph) {
+    const char* const pieces[] = {"ab", "你好", "x\n", "  ",        "墙墙",
+                                  "\n", "??",   "吗c", "abcdefghij"};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        screen whole(3, 7), glyphs(3, 7);
+        for (int i = 0; i < 8; ++i) {
+            if (rng() % 4 == 0) {
+                int row = static_cast<int>(rng() % 3), col = static_cast<int>(rng() % 7);
+                whole.move_to(row, col);
+                glyphs.move_to(row, col);
+            }
+            int attr = static_cast<int>(rng() % 16);
+            whole.set_color(attr);
+            glyphs.set_color(attr);
+            std::string_view text = pieces[rng() % std::size(pieces)];
+            whole.write(text);
+            while (!text.empty()) {
+                char32_t cp;
+                std::size_t n = utf8_decode(text, cp);
+                glyphs.write(text.substr(0, n));
+                text.remove_prefix(n);
+            }
+        }
+        ASSERT_TRUE(whole == glyphs) << "round " << round << "\n"
+                                     << whole.text() << "\n--\n"
+                                     << glyphs.text();
+        EXPECT_EQ(whole.cursor_row(), glyphs.cursor_row());
+        EXPECT_EQ(whole.cursor_col(), glyphs.cursor_col());
     }
 }
 

@@ -128,11 +128,36 @@ void screen::resize(int rows, int cols) {
 
 void screen::write(std::string_view utf8) {
     while (!utf8.empty()) {
-        char32_t cp = static_cast<unsigned char>(utf8[0]);
-        std::size_t n = cp < 0x80 ? 1 : utf8_decode(utf8, cp);
-        put(cp);
+        std::size_t n = put_plain(utf8);
+        if (n == 0) {
+            char32_t cp = static_cast<unsigned char>(utf8[0]);
+            n = cp < 0x80 ? 1 : utf8_decode(utf8, cp);
+            put(cp);
+        }
         utf8.remove_prefix(n);
     }
+}
+
+std::size_t screen::put_plain(std::string_view text) {
+    if (wrap_pending_) return 0;
+    const std::size_t room = static_cast<std::size_t>(cols_ - col_);
+    std::size_t n = 0;
+    while (n < text.size() && n < room && text[n] >= 0x20 && text[n] < 0x7f) ++n;
+    if (n < 2) return 0;
+    cell* here = &cells_[index(row_, col_)];
+    for (std::size_t i = 0; i < std::min(n + 1, room); ++i) {
+        if (here[i].ch == 0) return 0;  // a wide glyph's half, which put() breaks
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        here[i] = cell{static_cast<unsigned char>(text[i]), color_};
+    }
+    col_ += static_cast<int>(n);
+    note_used(row_, col_);
+    if (col_ >= cols_) {
+        col_ = cols_ - 1;
+        wrap_pending_ = true;
+    }
+    return n;
 }
 
 std::string screen::row_text(int row) const {

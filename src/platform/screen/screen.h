@@ -83,6 +83,11 @@ class screen {
     }
     void new_line();
     void put(char32_t cp);
+    // Writes a run of printable ASCII at the front of text that fits on the
+    // cursor's row and breaks no wide glyph, as put() would glyph by glyph;
+    // returns the bytes taken (0: the next glyph needs put()). A single
+    // character always goes through put().
+    std::size_t put_plain(std::string_view text);
     // Blanks the other half of a wide glyph that a write at col breaks up.
     void break_wide(int col);
     // Notes that row's cells up to end have been written.
