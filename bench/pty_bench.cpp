@@ -13,9 +13,10 @@
 // from key to settled frame; then the CPU time per key against the same
 // bytes, at human pace (a pause between keys) and back to back, in a 24x80
 // and a 60x200 window, over several rounds with the programs taking turns,
-// as the median and spread of the rounds; then idle CPU at a menu, start-up
-// time to the login prompt, peak RSS, and the typewriter's pacing of a real
-// story. It prints a markdown table with each goal, and a verdict only where
+// as the median and spread of the rounds; the game's instructions per key
+// in both windows (callgrind, which load does not sway); then idle CPU at a
+// menu, start-up time to the login prompt, peak RSS, and the typewriter's
+// pacing of a real story. It prints a markdown table with each goal, and a verdict only where
 // the spread of the rounds allows one.
 //
 // The harness plays a plain terminal: it answers the DA1 query (as every
@@ -27,7 +28,7 @@
 //
 // Options (each takes a value): --levels 1,5  --moves 200  --idle 10
 // --startups 60  --rounds 7  --keys 20  --pause-ms 100
-// --parts moves,cpu,idle,startup,pacing  --realtime 1  --cpu 0
+// --parts moves,cpu,instructions,idle,startup,pacing  --realtime 1  --cpu 0
 // --game PATH (another build of the game).
 #include <sched.h>
 #include <signal.h>
@@ -85,8 +86,8 @@ struct settings {
     std::string levels = "1,5";  // the levels whose moves are measured
     bool realtime = true;        // run everything under SCHED_FIFO where allowed
     int cpu = 0;                 // the CPU that everything runs on; -1: any
-    std::string parts = "moves,cpu,idle,startup,pacing";  // what to measure
-    std::string game = MZQ_BIN;                           // the game binary
+    std::string parts = "moves,cpu,instructions,idle,startup,pacing";  // what to measure
+    std::string game = MZQ_BIN;                                        // the game binary
 };
 
 settings set;
@@ -170,10 +171,11 @@ class pty_session {
     // When the terminal emulator had taken in the byte at offset.
     nanos shown(std::size_t offset) const { return chunk_of(offset).shown; }
 
-    // Hangs up the terminal and reaps the program (killed if it lingers).
-    void finish() {
+    // Hangs up the terminal and reaps the program (killed if it lingers
+    // past timeout_s).
+    void finish(double timeout_s = 3) {
         proc_->hang_up();
-        nanos deadline = now_ns() + 3000000000LL;
+        nanos deadline = now_ns() + static_cast<nanos>(timeout_s * 1e9);
         while (!proc_->reap() && now_ns() < deadline) ::usleep(1000);
         proc_.reset();
     }
@@ -975,6 +977,57 @@ void cpu_part() {
     }
 }
 
+// ------------------------------------------------------------- instructions
+
+// The game's own instructions for a number of moves, as callgrind counts
+// them (the same on a loaded machine as on a quiet one): its whole run to
+// the level's first frame and through the moves.
+long long game_instructions(const level_run& lv, int moves) {
+    fs::path counts = run_folder() / "callgrind.out";
+    fs::remove(counts);
+    std::vector<std::string> argv = {"valgrind", "--tool=callgrind",
+                                     "--callgrind-out-file=" + counts.string()};
+    for (const std::string& a : the_game.argv(lv, true)) argv.push_back(a);
+    pty_session s(argv, true, lv.win);
+    log_in(s, the_game, code_for_level(lv.level));
+    enter_level(s, lv.level);
+    for (int i = 0; i < moves; ++i) {
+        std::size_t mark = s.size();
+        s.send(std::string(1, move_key(i)));
+        s.wait_for(sync_end, mark, 30);
+    }
+    s.finish(60);  // the end of input ends the game; callgrind writes its counts
+    std::ifstream in(counts);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("summary: ", 0) == 0) return std::atoll(line.c_str() + 9);
+    }
+    fail("callgrind left no counts in " + counts.string());
+}
+
+// Instructions per move in both windows: a run with the moves less one
+// without them.
+void instructions_part() {
+    const int moves = 100;
+    for (const level_run& grid : levels_wanted()) {
+        std::fprintf(stderr, "instructions: level %d\n", grid.level);
+        double per_move[2];
+        const window wins[2] = {small_window, large_window};
+        for (int w = 0; w < 2; ++w) {
+            level_run lv = grid;
+            lv.win = wins[w];
+            per_move[w] =
+                static_cast<double>(game_instructions(lv, moves) - game_instructions(lv, 0)) /
+                moves;
+        }
+        double change = (per_move[1] / per_move[0] - 1) * 100;
+        row("instructions per move (callgrind), level " + std::to_string(grid.level) + ", " +
+                window_name(wins[0]) + " → " + window_name(wins[1]),
+            fmt("%.0f", per_move[0]) + " → " + fmt("%.0f", per_move[1]), "", "", "",
+            "the same in both windows, ± 5 % (" + fmt("%+.1f", change) + " %)",
+            met(std::abs(change) <= 5));
+    }
+}
+
 void idle_part() {
     std::fprintf(stderr, "idle: %d s\n", set.idle_seconds);
     idle_figures idle[4];
@@ -1094,6 +1147,7 @@ int main(int argc, char** argv) {
 
     if (wanted("moves")) moves_part();
     if (wanted("cpu")) cpu_part();
+    if (wanted("instructions")) instructions_part();
     if (wanted("idle")) idle_part();
     if (wanted("startup")) startup_part();
     if (wanted("pacing")) pacing_part();

@@ -8,7 +8,7 @@
 # Usage: scripts/bench.sh [pty_bench options, e.g. --moves 500 --rounds 9]
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh" strace
+"$root/scripts/setup.sh" strace valgrind
 cd "$root"
 cmake --preset bench >/dev/null
 cmake --build --preset bench >&2
