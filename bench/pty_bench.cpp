@@ -808,15 +808,19 @@ void moves_part() {
 
 // ------------------------------------------------------------- CPU per key
 
-// A figure over the rounds: the median of the rounds' figures and the
-// lowest and highest of them.
+// A figure over the rounds: the median of the rounds' figures and their
+// range. From five rounds on, the lowest and the highest round are left out
+// of the range: one round that a stray interrupt or another process's
+// wake-up met would otherwise decide it.
 struct spread {
     double median = 0, low = 0, high = 0;
 };
 
 spread spread_of(std::vector<double> v) {
+    if (v.empty()) return {};
     std::sort(v.begin(), v.end());
-    return v.empty() ? spread{} : spread{v[v.size() / 2], v.front(), v.back()};
+    std::size_t trim = v.size() >= 5 ? 1 : 0;
+    return {v[v.size() / 2], v[trim], v[v.size() - 1 - trim]};
 }
 
 double median_of(std::vector<double> v) {
@@ -1155,7 +1159,8 @@ int main(int argc, char** argv) {
     std::printf(
         "Scheduling: %s, %s. %d moves per level and program, %d under strace. CPU per "
         "key: %d rounds of %d keys per program, the median of each round's keys; "
-        "shown as the median of the rounds (lowest–highest).\n\n",
+        "shown as the median of the rounds (the range of the rounds, the lowest and "
+        "the highest left out from five rounds on).\n\n",
         realtime ? "SCHED_FIFO priority 10" : "normal priority",
         pinned ? ("CPU " + std::to_string(set.cpu)).c_str() : "any CPU", set.moves,
         set.traced_moves, set.rounds, set.keys);
