@@ -27,7 +27,7 @@
 // move that draws no player) stops the run with an error.
 //
 // Options (each takes a value): --levels 1,5  --moves 200  --idle 10
-// --startups 60  --rounds 7  --keys 20  --pause-ms 100
+// --startups 60  --rounds 7  --keys 12  --pause-ms 100
 // --parts moves,cpu,instructions,idle,startup,pacing  --realtime 1  --cpu 0
 // --game PATH (another build of the game).
 #include <sched.h>
@@ -81,7 +81,7 @@ struct settings {
     int startups = 60;           // start-up samples per program
     int slow_write_ms = 20;      // the slow terminal of the pacing check
     int rounds = 7;              // rounds of the CPU part, the programs taking turns
-    int keys = 20;               // keys per program and round in the CPU part
+    int keys = 12;               // keys per program and round in the CPU part
     int pause_ms = 100;          // the pause between keys at human pace
     std::string levels = "1,5";  // the levels whose moves are measured
     bool realtime = true;        // run everything under SCHED_FIFO where allowed
@@ -889,8 +889,8 @@ double back_to_back(cpu_session& cs, int keys) {
 }
 
 // One round: every program of every case started afresh; then keys at
-// human pace, each program taking one in turn before the pause; then keys
-// back to back, a program at a time.
+// human pace, the programs taking one each in turn; then keys back to back,
+// a program at a time.
 void cpu_round(std::vector<cpu_case>& cases, int round) {
     std::vector<cpu_session> sessions;
     for (cpu_case& c : cases) {
@@ -907,9 +907,13 @@ void cpu_round(std::vector<cpu_case>& cases, int round) {
         }
     }
     for (cpu_session& cs : sessions) cs.s->drain(5);
+    // Each key comes after a pause of its own, so that no program finds
+    // the caches as the program before it left them.
     for (int i = 0; i < set.keys; ++i) {
-        for (cpu_session& cs : sessions) human_key(cs, i);
-        ::usleep(static_cast<useconds_t>(set.pause_ms) * 1000);
+        for (cpu_session& cs : sessions) {
+            ::usleep(static_cast<useconds_t>(set.pause_ms) * 1000);
+            human_key(cs, i);
+        }
     }
     for (cpu_session& cs : sessions) cs.warm_us = back_to_back(cs, set.keys);
     for (const cpu_session& cs : sessions) {
