@@ -623,8 +623,10 @@ startup_figures startup(const program& p, bool answer) {
 }
 
 // Median start-up of each program, the programs taking turns.
-void startups(const program* const (&programs)[3], int samples, startup_figures (&median)[3]) {
-    std::vector<double> prompt[3], cpu[3], faults[3], menu[3];
+// prompt: every sample's start-up to the prompt, in the order taken.
+void startups(const program* const (&programs)[3], int samples, startup_figures (&median)[3],
+              std::vector<double> (&prompt)[3]) {
+    std::vector<double> cpu[3], faults[3], menu[3];
     for (int i = 0; i < samples; ++i) {
         for (int p = 0; p < 3; ++p) {
             startup_figures f = startup(*programs[p], true);
@@ -915,7 +917,11 @@ void cpu_round(std::vector<cpu_case>& cases, int round) {
             human_key(cs, i);
         }
     }
-    for (cpu_session& cs : sessions) cs.warm_us = back_to_back(cs, set.keys);
+    // A program at a time, starting with another one each round.
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+        cpu_session& cs = sessions[(k + static_cast<std::size_t>(round)) % sessions.size()];
+        cs.warm_us = back_to_back(cs, set.keys);
+    }
     for (const cpu_session& cs : sessions) {
         cpu_case& c = *cs.c;
         c.cpu[0][cs.program].push_back(median_of(cs.cpu_us));
@@ -1054,12 +1060,23 @@ void idle_part() {
 void startup_part() {
     std::fprintf(stderr, "start-up\n");
     startup_figures start[3];
-    startups(started_programs, set.startups, start);
+    std::vector<double> prompt[3];
+    startups(started_programs, set.startups, start, prompt);
+    // The ratio to the floor in rounds of ten samples each, for its spread.
+    std::vector<double> ratios;
+    for (std::size_t at = 0; at + 10 <= prompt[0].size(); at += 10) {
+        auto round_of = [&](int p) {
+            return median_of({prompt[p].begin() + static_cast<std::ptrdiff_t>(at),
+                              prompt[p].begin() + static_cast<std::ptrdiff_t>(at + 10)});
+        };
+        ratios.push_back(round_of(0) / round_of(1));
+    }
+    spread ratio_spread = spread_of(ratios);
     double silent = startup(the_game, false).menu_ms;
-    double ratio = start[0].prompt_ms / start[1].prompt_ms;
     row("start-up to the login prompt, median ms", fmt("%.2f", start[0].prompt_ms), "",
         fmt("%.2f", start[1].prompt_ms), fmt("%.2f", start[2].prompt_ms),
-        "≤ 1.1× floor (" + fmt("%.2f", ratio) + "×)", met(ratio <= 1.1));
+        "≤ 1.1× floor (" + spread_cell(ratio_spread, "%.2f") + "×, rounds of 10)",
+        ratios.empty() ? "" : at_most(ratio_spread, 1.1));
     row("CPU time to the login prompt, median ms (page faults)",
         fmt("%.2f", start[0].cpu_ms) + " (" + fmt("%.0f", start[0].faults) + ")", "",
         fmt("%.2f", start[1].cpu_ms) + " (" + fmt("%.0f", start[1].faults) + ")",
