@@ -4,7 +4,7 @@
 # Benchmark), then the real game in a pseudo-terminal beside the same-bytes
 # floor (the game's own bytes per key replayed in one write), the whole-frame
 # floor and the naive redraw, with CPU per key at human pace and back to
-# back over several rounds. Takes about two minutes.
+# back over several rounds. Takes about three minutes.
 # Usage: scripts/bench.sh [pty_bench options, e.g. --moves 500 --rounds 9]
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
