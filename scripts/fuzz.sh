@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang, ASan + UBSan) and runs each of them.
 # Usage: scripts/fuzz.sh [seconds-per-target]   (default 10: the CI smoke run)
-# A long session: scripts/fuzz.sh 600, or run one target by hand, e.g.
-#   build-fuzz/fuzz/fuzz_game -max_total_time=3600 fuzz/corpus/game
+# A long session: scripts/fuzz.sh 600, or one target by hand (absolute paths,
+# new finds in the build tree; README.md says how to minimise them), e.g.
+#   build-fuzz/fuzz/fuzz_game -runs=10000000 -max_len=4096 \
+#       $PWD/build-fuzz/corpus/game $PWD/fuzz/corpus/game
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-10}"
