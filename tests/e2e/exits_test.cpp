@@ -137,9 +137,7 @@ TEST_P(Exits, HangupEndsTheGame) {
     EXPECT_TRUE(ended_by_hangup(s, st));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Exits,
-                         ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
-                         kind_param_name());
+INSTANTIATE_TEST_SUITE_P(Terminals, Exits, both_terminal_kinds(), kind_param_name());
 
 #if defined(__linux__)  // the subreaper that adopts the orphan is Linux's
 // The terminal's owner (here a forked copy of this test that plays the

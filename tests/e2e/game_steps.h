@@ -91,6 +91,12 @@ inline ::testing::AssertionResult reach_the_stone_on_easy(pty_session& s,
     return s.wait_for("请输入密码");
 }
 
+// The terminals a suite runs on: one with only legacy key bytes and one with
+// the kitty keyboard protocol.
+inline auto both_terminal_kinds() {
+    return ::testing::Values(terminal_kind::plain, terminal_kind::kitty);
+}
+
 // Parameter names for cases run on both kinds of terminal.
 struct kind_param_name {
     std::string operator()(const ::testing::TestParamInfo<terminal_kind>& info) const {

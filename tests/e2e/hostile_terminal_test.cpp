@@ -47,9 +47,7 @@ TEST_P(HostileTerminal, HugeWindowIsDrawnAs500By500) {
     EXPECT_TRUE(s.wait_for("成就列表(2)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, HostileTerminal,
-                         ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
-                         kind_param_name());
+INSTANTIATE_TEST_SUITE_P(Terminals, HostileTerminal, both_terminal_kinds(), kind_param_name());
 
 }  // namespace
 }  // namespace mzq::e2e

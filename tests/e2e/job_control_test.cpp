@@ -84,9 +84,7 @@ TEST_P(JobControl, StopAndContinueAtTheLoginPrompt) {
     ASSERT_TRUE(log_in(s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, JobControl,
-                         ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
-                         kind_param_name());
+INSTANTIATE_TEST_SUITE_P(Terminals, JobControl, both_terminal_kinds(), kind_param_name());
 
 }  // namespace
 }  // namespace mzq::e2e

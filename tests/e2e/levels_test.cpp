@@ -114,9 +114,7 @@ TEST_P(Levels, Level5InANarrowWindowThenWidened) {
     EXPECT_EQ(s.row_text(9), std::string(60, '?')) << s.dump();  // the bottom row, unwrapped
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Levels,
-                         ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
-                         kind_param_name());
+INSTANTIATE_TEST_SUITE_P(Terminals, Levels, both_terminal_kinds(), kind_param_name());
 
 // Chords on a kitty terminal: keys held together count in the same turn.
 class Chords : public ::testing::Test {

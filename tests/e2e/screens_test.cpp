@@ -80,9 +80,7 @@ TEST_P(SideScreens, NoticeBoardOpensWithCtrlZAndReturns) {
     EXPECT_TRUE(s.wait_for("请选择想要游玩的章节:"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, SideScreens,
-                         ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
-                         kind_param_name());
+INSTANTIATE_TEST_SUITE_P(Terminals, SideScreens, both_terminal_kinds(), kind_param_name());
 
 }  // namespace
 }  // namespace mzq::e2e

@@ -130,9 +130,7 @@ TEST_P(Startup, EndOfInputAtLoginEndsWith0) {
     EXPECT_TRUE(terminal_restored(s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Startup,
-                         ::testing::Values(terminal_kind::plain, terminal_kind::kitty),
-                         kind_param_name());
+INSTANTIATE_TEST_SUITE_P(Terminals, Startup, both_terminal_kinds(), kind_param_name());
 
 }  // namespace
 }  // namespace mzq::e2e
