@@ -1,11 +1,9 @@
 // The folder the game works in; see game_folder.h.
 #include "app/game_folder.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <system_error>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "save/save_code.h"
@@ -13,9 +11,27 @@
 namespace mzq {
 namespace {
 
-namespace fs = std::filesystem;
+// folder / name, or name alone when it starts at a root of its own.
+std::string join(const std::string& folder, const std::string& name) {
+    if (folder.empty() || is_absolute_path(name)) return name;
+    const char last = folder.back();
+    return folder + (last == '/' || last == '\\' ? "" : "/") + name;
+}
 
-const fs::path notice_file = fs::path("strings") / "notice1.mzq";
+#ifdef MZQ_DATA_FROM_PROGRAM
+// folder / relative, each leading "../" of relative taking a folder off.
+std::string beside(std::string folder, std::string_view relative) {
+    while (relative.substr(0, 3) == "../") {
+        relative.remove_prefix(3);
+        const std::size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? "" : folder.substr(0, slash == 0 ? 1 : slash);
+    }
+    return join(folder, std::string(relative));
+}
+#endif
+
+const std::string notice_file = "strings/notice1.mzq";
+const std::string save_file = "file/userdata.txt";
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -26,46 +42,31 @@ std::string environment(const char* name) {
 // names the way from the program's folder to it (e.g. games/ to
 // share/games/mzq/), so an installed tree can be moved or unpacked anywhere.
 // A build tree or an unpacked zip has no such folder.
-fs::path installed_data_dir() {
+std::string installed_data_dir() {
 #ifdef MZQ_DATA_FROM_PROGRAM
-    const fs::path program = program_folder();
-    if (program.empty()) return {};
-    const fs::path data = (program / MZQ_DATA_FROM_PROGRAM).lexically_normal();
-    std::error_code ec;
-    if (fs::is_directory(data, ec)) return data;
+    const std::string program = program_folder();
+    if (program.empty()) return "";
+    const std::string data = beside(program, MZQ_DATA_FROM_PROGRAM);
+    if (is_folder(data)) return data;
 #endif
-    return {};
-}
-
-// A save must be possible: a probe file is written where the save goes and
-// removed again.
-std::string check_writable(const fs::path& folder) {
-    const fs::path probe = folder / ".write-check";
-    std::FILE* file = std::fopen(probe.string().c_str(), "wb");
-    if (file == nullptr) return std::error_code(errno, std::generic_category()).message();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code ec;
-    fs::remove(probe, ec);
-    return closed ? "" : "a test write failed";
+    return "";
 }
 
 // A per-user folder starts as a shipped run folder does: the save file the
 // login prompt names holds the code of a new game until the player saves.
-const fs::path save_file = fs::path("file") / "userdata.txt";
-
-bool seed_save(const fs::path& save) {
+bool seed_save(const std::string& save) {
     const std::int32_t no_achievements[2] = {0, 0};
-    return replace_file(save.string(), out(0, 0, no_achievements));
+    return replace_file(save, out(0, 0, no_achievements));
 }
 
 }  // namespace
 
 game_folder choose_folder(const folder_facts& facts) {
     game_folder folder;
-    if (!facts.data_dir.empty()) folder.shipped_notice = facts.data_dir / notice_file;
+    if (!facts.data_dir.empty()) folder.shipped_notice = join(facts.data_dir, notice_file);
     if (!facts.dir_option.empty()) {
         folder.kind = folder_kind::option;
-        folder.work = facts.current / facts.dir_option;
+        folder.work = join(facts.current, facts.dir_option);
     } else if (facts.current_has_notice) {
         folder.kind = folder_kind::current;
         folder.work = facts.current;
@@ -78,12 +79,11 @@ game_folder choose_folder(const folder_facts& facts) {
     } else {
         folder.kind = folder_kind::per_user;
         // The XDG base directory rules ignore a relative XDG_DATA_HOME: one
-        // that does not start with "/".
-        const fs::path xdg(facts.xdg_data_home);
-        if (xdg.has_root_directory()) {
-            folder.work = xdg / "mzq";
+        // that does not start at a root.
+        if (is_absolute_path(facts.xdg_data_home)) {
+            folder.work = join(facts.xdg_data_home, "mzq");
         } else if (!facts.home.empty()) {
-            folder.work = fs::path(facts.home) / ".local" / "share" / "mzq";
+            folder.work = join(facts.home, ".local/share/mzq");
         } else {
             folder.error = "neither XDG_DATA_HOME nor HOME is set";
         }
@@ -91,14 +91,13 @@ game_folder choose_folder(const folder_facts& facts) {
     return folder;
 }
 
-folder_facts gather_folder_facts(const fs::path& dir_option) {
+folder_facts gather_folder_facts(const std::string& dir_option) {
     folder_facts facts;
-    std::error_code ec;
     facts.dir_option = dir_option;
-    facts.current = fs::current_path(ec);
-    facts.current_has_notice = fs::exists(notice_file, ec);
-    const fs::path program = program_folder();
-    if (!program.empty() && fs::exists(program / notice_file, ec)) {
+    facts.current = current_folder();
+    facts.current_has_notice = path_exists(notice_file);
+    const std::string program = program_folder();
+    if (!program.empty() && path_exists(join(program, notice_file))) {
         facts.program_with_notice = program;
     }
     facts.data_dir = installed_data_dir();
@@ -108,19 +107,14 @@ folder_facts gather_folder_facts(const fs::path& dir_option) {
 }
 
 std::string enter_folder(const game_folder& folder) {
-    std::error_code ec;
     if (folder.kind == folder_kind::per_user) {
-        fs::create_directories(folder.work / "file", ec);
-        if (ec) return ec.message();
-        if (std::string reason = check_writable(folder.work / "file"); !reason.empty()) {
-            return reason;
-        }
-        if (!fs::exists(folder.work / save_file, ec) && !seed_save(folder.work / save_file)) {
-            return "the save file cannot be written";
-        }
+        const std::string files = join(folder.work, "file");
+        if (std::string reason = make_folders(files); !reason.empty()) return reason;
+        if (std::string reason = check_writable(files); !reason.empty()) return reason;
+        const std::string save = join(folder.work, save_file);
+        if (!path_exists(save) && !seed_save(save)) return "the save file cannot be written";
     }
-    if (folder.kind != folder_kind::current) fs::current_path(folder.work, ec);
-    return ec ? ec.message() : "";
+    return folder.kind == folder_kind::current ? "" : change_folder(folder.work);
 }
 
 }  // namespace mzq

@@ -1,11 +1,10 @@
-// Where the game keeps its files. It works in one folder, which holds the
+// Where the game keeps its files (paths in UTF-8). It works in one folder, which holds the
 // save file/userdata.txt, the news data.txt and, where the game ships it
 // there, the notice strings/notice1.mzq. The choice is a pure function of a
 // few facts (choose_folder), so that it is tested without a disk; the thin
 // code around it gathers the facts and makes the folder ready.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 namespace mzq {
@@ -13,17 +12,17 @@ namespace mzq {
 // What the choice depends on. gather_folder_facts() reads them from the
 // command line, the disk, the environment and the program's own place.
 struct folder_facts {
-    std::filesystem::path dir_option;  // -C DIR; empty when not given
-    std::filesystem::path current;     // the current folder, absolute
-    bool current_has_notice = false;   // it holds strings/notice1.mzq
+    std::string dir_option;           // -C DIR; empty when not given
+    std::string current;              // the current folder, absolute
+    bool current_has_notice = false;  // it holds strings/notice1.mzq
     // A portable copy (an unpacked zip) started from another folder: the
     // program's own folder when it holds strings/notice1.mzq, else empty.
     // Ranked after the current folder (a shortcut's "Start in" folder on
     // Windows); empty where the program's folder is unknown.
-    std::filesystem::path program_with_notice;
+    std::string program_with_notice;
     // An installed game's data folder, which holds the shipped notice;
     // empty when the game runs from a build tree or an unpacked zip.
-    std::filesystem::path data_dir;
+    std::string data_dir;
     std::string xdg_data_home;  // $XDG_DATA_HOME, empty when unset
     std::string home;           // $HOME, empty when unset
 };
@@ -37,10 +36,10 @@ enum class folder_kind {
 
 struct game_folder {
     folder_kind kind = folder_kind::current;
-    std::filesystem::path work;  // the folder to work in
+    std::string work;  // the folder to work in
     // The shipped notice, read when the working folder holds none; empty
     // when the game is not installed.
-    std::filesystem::path shipped_notice;
+    std::string shipped_notice;
     // Not empty when there is no folder to work in (an installed game
     // without XDG_DATA_HOME and HOME): what the player can do about it.
     std::string error;
@@ -53,7 +52,7 @@ struct game_folder {
 game_folder choose_folder(const folder_facts& facts);
 
 // Reads the facts for the command line's -C value (empty when not given).
-folder_facts gather_folder_facts(const std::filesystem::path& dir_option);
+folder_facts gather_folder_facts(const std::string& dir_option);
 
 // Makes the folder ready and works in it: enters -C DIR; makes a per-user
 // folder (and its file/) on first start, checks that a save can be written

@@ -1,7 +1,6 @@
 // mzq: options, the working folder, the console, then the game.
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,7 @@ struct ending {
 
 // Says why the game cannot work in its folder; returns the exit status.
 int folder_failure(const mzq::game_folder& folder, const std::string& reason) {
-    const std::string work = folder.work.u8string();
+    const std::string& work = folder.work;
     if (folder.kind == mzq::folder_kind::option) {
         mzq::print_message("mzq: cannot work in " + work + ": " + reason + "\n", true);
         return 2;
@@ -50,8 +49,7 @@ ending run(const std::vector<std::string>& args) {
         return {2, true};
     }
     // Arguments are UTF-8 on every platform.
-    const mzq::game_folder folder =
-        mzq::choose_folder(mzq::gather_folder_facts(std::filesystem::u8path(opt.dir)));
+    const mzq::game_folder folder = mzq::choose_folder(mzq::gather_folder_facts(opt.dir));
     if (opt.help) {
         mzq::print_message(mzq::help_text(folder), false);
         return {0, true};
@@ -64,7 +62,7 @@ ending run(const std::vector<std::string>& args) {
     if (std::string reason = mzq::enter_folder(folder); !reason.empty()) {
         return {folder_failure(folder, reason), true};
     }
-    mzq::set_shipped_notice(folder.shipped_notice.string());
+    mzq::set_shipped_notice(folder.shipped_notice);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     mzq::set_instant(opt.instant);
     mzq::set_news_host(opt.news_host);

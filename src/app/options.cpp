@@ -9,7 +9,7 @@ const char* const usage_text =
 std::string help_text(const game_folder& folder) {
     std::string files;
     if (folder.error.empty()) {
-        files = "Files: the game keeps them in " + folder.work.u8string() + "\n";
+        files = "Files: the game keeps them in " + folder.work + "\n";
         if (folder.kind == folder_kind::per_user)
             files += "  (your own folder, made on first start)\n";
     } else {
@@ -21,7 +21,7 @@ std::string help_text(const game_folder& folder) {
         "  data.txt             the news, when you allow the network\n"
         "  strings/notice1.mzq  the notice board";
     if (!folder.shipped_notice.empty()) {
-        files += ", else\n                       " + folder.shipped_notice.u8string();
+        files += ", else\n                       " + folder.shipped_notice;
     }
     files += "\n";
     return std::string(usage_text) +

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,9 +75,27 @@ struct small_file {
 // link is followed (an installed game may link its data files).
 small_file read_small_file(const std::string& path, std::size_t max_bytes);
 
-// The folder that holds this program's executable, with links resolved;
-// empty where the platform cannot tell (the browser). An installed game finds
-// its data folder from it, an unpacked zip started elsewhere its files.
-std::filesystem::path program_folder();
+// The folder that holds this program's executable (UTF-8), with links
+// resolved; empty where the platform cannot tell (the browser). An installed
+// game finds its data folder from it, an unpacked zip started elsewhere its
+// files.
+std::string program_folder();
+
+// Folders by their UTF-8 paths (Windows converts them to its own). The calls
+// that can fail return the reason, or an empty string when they succeed.
+
+// The current folder, absolute; empty when it cannot be read.
+std::string current_folder();
+std::string change_folder(const std::string& path);
+// Makes path and every missing folder above it; a folder already there is fine.
+std::string make_folders(const std::string& path);
+// Writes a small file in folder and removes it again: whether a save can be
+// made there.
+std::string check_writable(const std::string& folder);
+bool is_folder(const std::string& path);
+bool path_exists(const std::string& path);
+// Whether path starts at a root (POSIX: "/"; Windows also a backslash or a
+// drive letter with its colon) rather than in the current folder.
+bool is_absolute_path(std::string_view path);
 
 }  // namespace mzq

@@ -2,8 +2,6 @@
 #include "save/save_code.h"
 
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/platform.h"
 #include "shell/state.h"
@@ -29,8 +27,7 @@ std::string out(std::int32_t coins, std::int32_t progress, const std::int32_t ac
 // The code replaces the save file whole and durably (see replace_file), so
 // that neither an interrupted save nor a power cut leaves a torn or lost code.
 bool output(std::string code) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(save_path).parent_path(), ec);
+    make_folders("./file");  // a failure shows as the save's own failure
     return replace_file(save_path, code);
 }
 

@@ -84,10 +84,10 @@ TEST(GameFolder, Rule) {
         SCOPED_TRACE(c.what);
         game_folder g = choose_folder(c.facts);
         EXPECT_EQ(g.kind, c.kind);
-        EXPECT_EQ(g.work, fs::path(c.work));
+        EXPECT_EQ(g.work, c.work);
         EXPECT_EQ(g.error, "");
-        const fs::path shipped =
-            c.facts.data_dir.empty() ? fs::path() : c.facts.data_dir / "strings" / "notice1.mzq";
+        const std::string shipped =
+            c.facts.data_dir.empty() ? "" : c.facts.data_dir + "/strings/notice1.mzq";
         EXPECT_EQ(g.shipped_notice, shipped) << "an installed game always has its notice";
     }
 }
@@ -113,7 +113,7 @@ class EnterFolder : public test::game_test {
     static game_folder per_user(const fs::path& work) {
         game_folder g;
         g.kind = folder_kind::per_user;
-        g.work = work;
+        g.work = work.u8string();
         return g;
     }
     static void write(const fs::path& p, const std::string& bytes) {
@@ -209,17 +209,17 @@ TEST_F(EnterFolder, ReadOnlyPerUserFolderIsAnError) {
 TEST_F(EnterFolder, OptionAndCurrentFolder) {
     game_folder g;
     g.kind = folder_kind::option;
-    g.work = dir() / "missing";
+    g.work = (dir() / "missing").u8string();
     EXPECT_NE(enter_folder(g), "");
     EXPECT_FALSE(fs::exists(g.work));
 
-    g.work = dir() / "run";
+    g.work = (dir() / "run").u8string();
     fs::create_directories(g.work);
     EXPECT_EQ(enter_folder(g), "");
     EXPECT_EQ(fs::current_path(), g.work);
 
     g.kind = folder_kind::current;
-    g.work = dir();
+    g.work = dir().u8string();
     fs::current_path(dir());
     EXPECT_EQ(enter_folder(g), "");
     EXPECT_TRUE(fs::is_empty(dir() / "run"));
@@ -233,7 +233,7 @@ TEST(GameFolder, HelpNamesTheFolder) {
     std::string help = help_text(choose_folder(f));
     EXPECT_EQ(help.rfind(usage_text, 0), 0u);
     const fs::path work = fs::path(f.xdg_data_home) / "mzq";
-    const fs::path notice = f.data_dir / "strings" / "notice1.mzq";
+    const fs::path notice = fs::path(f.data_dir) / "strings" / "notice1.mzq";
     EXPECT_NE(help.find(work.string()), std::string::npos) << help;
     EXPECT_NE(help.find(notice.string()), std::string::npos) << help;
     for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  130 ", "\n  255 "}) {

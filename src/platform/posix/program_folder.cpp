@@ -4,30 +4,46 @@
 #ifdef __APPLE__
 #include <mach-o/dyld.h>
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #endif
+#include <unistd.h>
 
 #include <string>
-#include <system_error>
 
 #include "platform/platform.h"
 
 namespace mzq {
+namespace {
 
-std::filesystem::path program_folder() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
+// The program's own path with every link resolved, or empty.
+std::string program_path() {
 #ifdef __APPLE__
     std::uint32_t size = 0;
     _NSGetExecutablePath(nullptr, &size);
     std::string path(size, '\0');
-    if (_NSGetExecutablePath(path.data(), &size) != 0) return {};
-    path.resize(path.find('\0'));
-    fs::path program = fs::canonical(path, ec);
+    if (_NSGetExecutablePath(path.data(), &size) != 0) return "";
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? resolved : "";
 #else
-    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    std::string path(256, '\0');
+    for (;;) {
+        ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0) return "";
+        if (static_cast<std::size_t>(n) < path.size()) return path.substr(0, n);
+        path.resize(path.size() * 2);  // cut short: try a longer buffer
+    }
 #endif
-    return ec ? fs::path() : program.parent_path();
+}
+
+}  // namespace
+
+std::string program_folder() {
+    const std::string program = program_path();
+    const std::size_t slash = program.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : program.substr(0, slash);
 }
 
 }  // namespace mzq

@@ -299,8 +299,8 @@ small_file read_small_file(const std::string& path, std::size_t max_bytes) {
 
 // The page loads the game from the web, not from a folder: the game works in
 // the folder the page names with -C.
-std::filesystem::path program_folder() {
-    return {};
+std::string program_folder() {
+    return "";
 }
 
 }  // namespace mzq
