@@ -232,10 +232,8 @@ TEST(GameFolder, HelpNamesTheFolder) {
     folder_facts f = installed();
     std::string help = help_text(choose_folder(f));
     EXPECT_EQ(help.rfind(usage_text, 0), 0u);
-    const fs::path work = fs::path(f.xdg_data_home) / "mzq";
-    const fs::path notice = fs::path(f.data_dir) / "strings" / "notice1.mzq";
-    EXPECT_NE(help.find(work.string()), std::string::npos) << help;
-    EXPECT_NE(help.find(notice.string()), std::string::npos) << help;
+    EXPECT_NE(help.find(f.xdg_data_home + "/mzq\n"), std::string::npos) << help;
+    EXPECT_NE(help.find(f.data_dir + "/strings/notice1.mzq\n"), std::string::npos) << help;
     for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  130 ", "\n  255 "}) {
         EXPECT_NE(help.find(status), std::string::npos) << status;
     }
