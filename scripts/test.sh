@@ -5,7 +5,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 cd "$root"
-# Two tests per CPU: most of them wait in real time (a story typed, a
-# timeout, a program started) far more than they compute.
-jobs=$(($(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2) * 2))
+# Three tests per CPU: most of them wait in real time (a story typed, a
+# timeout, a program started) far more than they compute, and the longest
+# of them start first.
+jobs=$(($(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2) * 3))
 ctest --preset default --parallel "$jobs"
