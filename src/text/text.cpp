@@ -20,7 +20,8 @@ std::size_t gbk_char_size(std::string_view text, std::size_t pos) {
 }
 
 int glyph_width(char32_t cp) {
-    if (cp < 0x1100) return 1;  // ASCII and the rest below the first wide range
+    if (cp < 0x1100) return 1;                   // ASCII and the rest below the first wide range
+    if (cp >= 0x4e00 && cp <= 0x9fff) return 2;  // the common Chinese glyphs, asked most
     struct range {
         char32_t lo, hi;
     };

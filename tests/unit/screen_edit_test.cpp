@@ -136,11 +136,15 @@ TEST(ScreenEdit, WrittenPartOfEachRowIsKept) {
 }
 
 // Text written in one piece lands as it does written a code point at a time
-// (runs of ASCII take a shorter way than single glyphs): over wide glyphs,
-// at the right edge, across line breaks and scrolling.
+// (runs of ASCII and of wide glyphs take a shorter way than single glyphs):
+// over wide glyphs, at the right edge, across line breaks and scrolling.
 TEST(ScreenEdit, RunsLandAsGlyphByGlyph) {
-    const char* const pieces[] = {"ab", "你好", "x\n", "  ",        "墙墙",
-                                  "\n", "??",   "吗c", "abcdefghij"};
+    // Besides plain runs: a narrow glyph of three bytes before wide ones, a
+    // surrogate's bytes between wide glyphs, a wide glyph cut short at the end.
+    const char* const pieces[] = {"ab",          "你好",       "x\n",   "  ",
+                                  "墙墙",        "\n",         "??",    "吗c",
+                                  "abcdefghij",  "我们的墙门", "—墙墙", "墙\xed\xa0\x80墙",
+                                  "墙墙\xe5\xa2"};
     std::mt19937 rng(7);
     for (int round = 0; round < 300; ++round) {
         screen whole(3, 7), glyphs(3, 7);

@@ -129,6 +129,7 @@ void screen::resize(int rows, int cols) {
 void screen::write(std::string_view utf8) {
     while (!utf8.empty()) {
         std::size_t n = put_plain(utf8);
+        if (n == 0) n = put_wide(utf8);
         if (n == 0) {
             char32_t cp = static_cast<unsigned char>(utf8[0]);
             n = cp < 0x80 ? 1 : utf8_decode(utf8, cp);
@@ -152,6 +153,38 @@ std::size_t screen::put_plain(std::string_view text) {
         here[i] = cell{static_cast<unsigned char>(text[i]), color_};
     }
     col_ += static_cast<int>(n);
+    note_used(row_, col_);
+    if (col_ >= cols_) {
+        col_ = cols_ - 1;
+        wrap_pending_ = true;
+    }
+    return n;
+}
+
+// Wide glyphs of three UTF-8 bytes each (the Chinese text that most lines
+// hold), laid into the row as put() lays them one by one: taken while each
+// glyph fits on the row and breaks no half of a wide glyph there.
+std::size_t screen::put_wide(std::string_view text) {
+    if (wrap_pending_) return 0;
+    cell* row = &cells_[index(row_, 0)];
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t n = 0;
+    while (n + 3 <= text.size() && col_ + 2 <= cols_ && (byte(n) & 0xf0) == 0xe0 &&
+           (byte(n + 1) & 0xc0) == 0x80 && (byte(n + 2) & 0xc0) == 0x80) {
+        const char32_t cp = static_cast<char32_t>((byte(n) & 0x0f) << 12 |
+                                                  (byte(n + 1) & 0x3f) << 6 | (byte(n + 2) & 0x3f));
+        // Narrow glyphs, overlong forms and surrogates (all narrow) take put()'s way.
+        if (glyph_width(cp) != 2) break;
+        const int end = std::min(col_ + 3, cols_);
+        bool halves = false;
+        for (int c = col_; c < end; ++c) halves = halves || row[c].ch == 0;
+        if (halves) break;
+        row[col_] = cell{cp, color_};
+        row[col_ + 1] = cell{0, color_};
+        col_ += 2;
+        n += 3;
+    }
+    if (n == 0) return 0;
     note_used(row_, col_);
     if (col_ >= cols_) {
         col_ = cols_ - 1;

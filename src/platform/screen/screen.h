@@ -88,6 +88,8 @@ class screen {
     // returns the bytes taken (0: the next glyph needs put()). A single
     // character always goes through put().
     std::size_t put_plain(std::string_view text);
+    // The same for wide glyphs of three UTF-8 bytes each, one or more.
+    std::size_t put_wide(std::string_view text);
     // Blanks the other half of a wide glyph that a write at col breaks up.
     void break_wide(int col);
     // Notes that row's cells up to end have been written.
