@@ -75,10 +75,7 @@ void screen::put(char32_t cp) {
     cell* here = &cells_[index(row_, col_)];
     // Only a glyph that lands on a wide one's half, or beside one's right
     // half, breaks it.
-    int end = std::min(col_ + w + 1, cols_);
-    bool halves = false;
-    for (int c = col_; c < end; ++c) halves = halves || here[c - col_].ch == 0;
-    if (halves) {
+    if (meets_half(col_, w)) {
         break_wide(col_);
         if (w == 2) break_wide(col_ + 1);
     }
@@ -126,6 +123,14 @@ void screen::resize(int rows, int cols) {
     *this = std::move(sized);
 }
 
+bool screen::meets_half(int col, int width) const {
+    const cell* row = &cells_[index(row_, 0)];
+    for (int c = col; c < std::min(col + width + 1, cols_); ++c) {
+        if (row[c].ch == 0) return true;
+    }
+    return false;
+}
+
 void screen::write(std::string_view utf8) {
     while (!utf8.empty()) {
         std::size_t n = put_plain(utf8);
@@ -145,10 +150,8 @@ std::size_t screen::put_plain(std::string_view text) {
     std::size_t n = 0;
     while (n < text.size() && n < room && text[n] >= 0x20 && text[n] < 0x7f) ++n;
     if (n < 2) return 0;
+    if (meets_half(col_, static_cast<int>(n))) return 0;  // put() breaks the wide glyph
     cell* here = &cells_[index(row_, col_)];
-    for (std::size_t i = 0; i < std::min(n + 1, room); ++i) {
-        if (here[i].ch == 0) return 0;  // a wide glyph's half, which put() breaks
-    }
     for (std::size_t i = 0; i < n; ++i) {
         here[i] = cell{static_cast<unsigned char>(text[i]), color_};
     }
@@ -175,10 +178,7 @@ std::size_t screen::put_wide(std::string_view text) {
                                                   (byte(n + 1) & 0x3f) << 6 | (byte(n + 2) & 0x3f));
         // Narrow glyphs, overlong forms and surrogates (all narrow) take put()'s way.
         if (glyph_width(cp) != 2) break;
-        const int end = std::min(col_ + 3, cols_);
-        bool halves = false;
-        for (int c = col_; c < end; ++c) halves = halves || row[c].ch == 0;
-        if (halves) break;
+        if (meets_half(col_, 2)) break;
         row[col_] = cell{cp, color_};
         row[col_ + 1] = cell{0, color_};
         col_ += 2;

@@ -90,6 +90,9 @@ class screen {
     std::size_t put_plain(std::string_view text);
     // The same for wide glyphs of three UTF-8 bytes each, one or more.
     std::size_t put_wide(std::string_view text);
+    // Whether width cells written at col on the cursor's row land on a half of
+    // a wide glyph, or beside the right half of one.
+    bool meets_half(int col, int width) const;
     // Blanks the other half of a wide glyph that a write at col breaks up.
     void break_wide(int col);
     // Notes that row's cells up to end have been written.
