@@ -3,8 +3,9 @@
 # (-O0, line tables only), share one precompiled header of GoogleTest and
 # the standard headers most of them use (made once, for all of them), and
 # compile six test files at a time as one (a unity build, so that
-# GoogleTest's templates are made once for the six): most of a test file's compile time went to optimising, to
-# parsing those headers again and to instantiating the same templates. The
+# GoogleTest's templates are made once for the six): most of a test file's
+# compile time went to optimising, to parsing those headers again and to
+# instantiating the same templates. The
 # test files' own names therefore differ across files. The game they test
 # keeps the build type's flags (the default preset: -O2 with line tables).
 include_guard(GLOBAL)
