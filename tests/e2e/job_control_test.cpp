@@ -4,8 +4,12 @@
 // keyboard flags, and the whole current screen drawn again.
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "game_steps.h"
 
@@ -70,6 +74,49 @@ TEST_P(JobControl, StopAndContinueInALevel) {
     s.kill(SIGTERM);
     EXPECT_TRUE(killed_by(s, s.wait_exit(), SIGTERM));
     EXPECT_TRUE(terminal_restored(s));
+}
+
+// A stop that comes after the wait for a key saw it and before the game read
+// it: the stop hands the terminal back without that key, so the read finds
+// nothing, and the game, continued, must still draw its screen again rather
+// than wait in the read for another key. A preloaded library sends the stop
+// at that moment, once the flag file is there.
+TEST_P(JobControl, StopBetweenTheWaitAndTheRead) {
+    std::filesystem::path flag =
+        std::filesystem::path(::testing::TempDir()) /
+        ("mzq_stop_flag_" + std::to_string(::getpid()) + "_" + kind_name(GetParam()));
+    spawn_options o = session(GetParam());
+    o.env = {std::string("LD_PRELOAD=") + MZQ_IO_SHIM, "MZQ_SHIM_STOP_FLAG=" + flag.string()};
+    pty_session s(o);
+    ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
+    ASSERT_TRUE(start_level(s, '4'));
+    ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
+    cell before = player_cell(s);
+    std::ofstream(flag).put('\n');
+    s.tap('d');
+    ASSERT_TRUE(s.wait_stopped());
+    EXPECT_FALSE(std::filesystem::exists(flag));
+    EXPECT_TRUE(terminal_restored(s));
+    s.kill(SIGCONT);
+    ASSERT_TRUE(s.wait_until(
+        [&] {
+            return s.alt_screen() && s.screen_text().find("尝试着使用W,A,S,D控制角色进入大门吧!") !=
+                                         std::string::npos;
+        },
+        "the screen drawn again on the game's screen"));
+    // The key went with the stop, or (a kitty press read before its release
+    // woke the wait) was taken before it; either way the next key moves.
+    cell now = player_cell(s);
+    cell one_right{before.row, before.col + 1};
+    EXPECT_TRUE(now == before || now == one_right) << now;
+    s.tap('d');
+    EXPECT_TRUE(s.wait_until(
+        [&] {
+            return player_cell(s) == cell{now.row, now.col + 1};
+        },
+        "the player one step right"));
+    s.kill(SIGTERM);
+    EXPECT_TRUE(killed_by(s, s.wait_exit(), SIGTERM));
 }
 
 // At the login prompt, in the terminal's own line mode: stopped and

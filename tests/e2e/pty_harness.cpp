@@ -483,7 +483,12 @@ long pty_session::peak_memory_kb() const {
     auto end = steady::now() + deadline;
     for (;;) {
         drain(milliseconds(0));
-        if (proc_->stopped()) return ::testing::AssertionSuccess();
+        if (proc_->stopped()) {
+            // What the game wrote before it stopped may still be on its way
+            // through the pty: nothing more can come, so wait for quiet.
+            drain(milliseconds(100));
+            return ::testing::AssertionSuccess();
+        }
         if (proc_->status().ended)
             return ::testing::AssertionFailure()
                    << "the game ended (" << proc_->status().str() << ") instead of stopping\n"

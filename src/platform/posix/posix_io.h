@@ -21,6 +21,9 @@ void write_all(int fd, std::string_view bytes);
 // read reports).
 bool wait_readable(int fd, long long deadline, const std::function<void()>& on_wake);
 
+// Whether fd's other end has gone (a hung-up terminal), without waiting.
+bool hung_up(int fd);
+
 // Sends sig to handler from now on, restarting interrupted calls. With
 // keep_ignored, a signal that this process was started ignoring (a
 // background job without job control, a nohup) stays ignored.

@@ -26,7 +26,10 @@ constexpr long long probe_timeout_ms = 100;
 constexpr long long drain_timeout_ms = 500;
 
 // Byte at a time, no echo, Ctrl+S/Ctrl+Q and Ctrl+Z as keys, CR kept as CR;
-// ISIG stays so that Ctrl+C raises SIGINT.
+// ISIG stays so that Ctrl+C raises SIGINT. A read never blocks (VMIN 0): the
+// bytes that woke the wait can be gone by the time it reads them (a stop
+// hands the terminal back without its typed-ahead input, and the shell may
+// read it meanwhile), and then the wait must go on, where the wake shows.
 termios raw_mode_of(termios t) {
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     t.c_lflag |= ISIG;
@@ -35,7 +38,7 @@ termios raw_mode_of(termios t) {
 #ifdef VDSUSP
     t.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
-    t.c_cc[VMIN] = 1;
+    t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     return t;
 }
@@ -119,7 +122,7 @@ class tty_input : public input_half {
 
     // Waits for input until the deadline (-1: none) and appends it to the
     // buffer. Returns false at the deadline; throws input_closed when the
-    // terminal has gone (end of file, or EIO after a hang-up).
+    // terminal has gone (hung up: an empty read, or EIO).
     bool read_more(long long deadline) {
         if (!wait_readable(STDIN_FILENO, deadline, [this] { woken(); })) return false;
         char chunk[4096];
@@ -130,6 +133,7 @@ class tty_input : public input_half {
             return true;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+        if (n == 0 && !hung_up(STDIN_FILENO)) return true;  // taken away meanwhile
         throw input_closed{};
     }
 

@@ -1,15 +1,22 @@
-// A library that the fault tests preload into the game (LD_PRELOAD) to see,
-// without strace, how it writes its files, and to make a call fail that a
-// test cannot make fail from outside.
+// A library that the fault and end-to-end tests preload into the game
+// (LD_PRELOAD) to see, without strace, how it writes its files, to make a
+// call fail that a test cannot make fail from outside, and to stop the game
+// at a moment that a test cannot hit from outside.
 //   MZQ_SHIM_LOG=path   appends a line for each call that makes a save last:
 //                       "fsync PATH" (the file or folder flushed, by its
 //                       absolute path) and "rename FROM TO" (as passed)
 //   MZQ_SHIM_FAIL=call  that call fails on a file whose path holds
 //                       "userdata.txt": write (ENOSPC: a full disk), fsync
 //                       (EIO), or rename (EIO)
+//   MZQ_SHIM_STOP_FLAG=path  when a poll finds standard input readable while
+//                       path exists, path is removed and the game gets SIGTSTP
+//                       before the poll returns: a stop that comes between the
+//                       wait for a key and the read of it
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -26,6 +33,7 @@ F real(const char* name) {
 using write_fn = ssize_t (*)(int, const void*, size_t);
 using fsync_fn = int (*)(int);
 using rename_fn = int (*)(const char*, const char*);
+using poll_fn = int (*)(pollfd*, nfds_t, int);
 
 std::string path_of(int fd) {
     char link[64], target[4096];
@@ -82,6 +90,21 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
     return flush(fd, "fdatasync");
+}
+
+int poll(pollfd* fds, nfds_t count, int timeout) {
+    static poll_fn poll_through = real<poll_fn>("poll");
+    int ready = poll_through(fds, count, timeout);
+    const char* flag = getenv("MZQ_SHIM_STOP_FLAG");
+    if (ready <= 0 || flag == nullptr) return ready;
+    for (nfds_t i = 0; i < count; ++i) {
+        if (fds[i].fd == STDIN_FILENO && (fds[i].revents & POLLIN) != 0 && unlink(flag) == 0) {
+            int saved_errno = errno;
+            raise(SIGTSTP);
+            errno = saved_errno;
+        }
+    }
+    return ready;
 }
 
 int rename(const char* from, const char* to) {
