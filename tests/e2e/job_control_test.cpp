@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "game_steps.h"
 
@@ -18,9 +19,12 @@ namespace {
 
 class JobControl : public ::testing::TestWithParam<terminal_kind> {};
 
-// Stops with the terminal restored, continues with everything redone.
-::testing::AssertionResult stop_and_continue(pty_session& s, std::string_view screen_text) {
-    s.kill(SIGTSTP);
+// The line over level 1's maze, on every frame of it.
+constexpr std::string_view level_1_hint = "尝试着使用W,A,S,D控制角色进入大门吧!";
+
+// Once a stop is on its way: stopped with the terminal restored, continued
+// with everything redone.
+::testing::AssertionResult stopped_then_continued(pty_session& s, std::string_view screen_text) {
     if (auto r = s.wait_stopped(); !r) return r;
     if (auto r = terminal_restored(s); !r) return r << "\n(while stopped)";
     s.kill(SIGCONT);
@@ -34,6 +38,11 @@ class JobControl : public ::testing::TestWithParam<terminal_kind> {};
     if (s.cursor_visible())
         return ::testing::AssertionFailure() << "the cursor shows after the continue\n" << s.dump();
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult stop_and_continue(pty_session& s, std::string_view screen_text) {
+    s.kill(SIGTSTP);
+    return stopped_then_continued(s, screen_text);
 }
 
 // At the main menu: stopped, continued, and a key without Enter opens the
@@ -58,11 +67,11 @@ TEST_P(JobControl, StopAndContinueInALevel) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));  // level 1 cleared: no intro
     ASSERT_TRUE(start_level(s, '4'));
-    ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
+    ASSERT_TRUE(s.wait_for(level_1_hint));
     cell before = player_cell(s);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(stop_and_continue(s, "尝试着使用W,A,S,D控制角色进入大门吧!"));
+        ASSERT_TRUE(stop_and_continue(s, level_1_hint));
         EXPECT_EQ(player_cell(s), before);
     }
     s.tap('s');
@@ -90,20 +99,12 @@ TEST_P(JobControl, StopBetweenTheWaitAndTheRead) {
     pty_session s(o);
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
     ASSERT_TRUE(start_level(s, '4'));
-    ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
+    ASSERT_TRUE(s.wait_for(level_1_hint));
     cell before = player_cell(s);
     std::ofstream(flag).put('\n');
     s.tap('d');
-    ASSERT_TRUE(s.wait_stopped());
+    ASSERT_TRUE(stopped_then_continued(s, level_1_hint));
     EXPECT_FALSE(std::filesystem::exists(flag));
-    EXPECT_TRUE(terminal_restored(s));
-    s.kill(SIGCONT);
-    ASSERT_TRUE(s.wait_until(
-        [&] {
-            return s.alt_screen() && s.screen_text().find("尝试着使用W,A,S,D控制角色进入大门吧!") !=
-                                         std::string::npos;
-        },
-        "the screen drawn again on the game's screen"));
     // The key went with the stop, or (a kitty press read before its release
     // woke the wait) was taken before it; either way the next key moves.
     cell now = player_cell(s);
