@@ -261,6 +261,25 @@ void pty_session::flush_replies() {
                       "the text \"" + want + "\"", deadline);
 }
 
+::testing::AssertionResult pty_session::expect(const test::frame& want, milliseconds deadline) {
+    auto end = steady::now() + deadline;
+    for (;;) {
+        drain(milliseconds(0));
+        bool ended = proc_->reap();
+        if (ended) drain(milliseconds(0));  // the last output
+        if (test::same_frame(shown(), want)) return ::testing::AssertionSuccess();
+        if (ended || steady::now() >= end) {
+            return ::testing::AssertionFailure()
+                   << (ended ? "the game ended (" + proc_->status().str() + ")"
+                             : "timed out after " + std::to_string(deadline.count()) + " ms")
+                   << " before the screen matched:\n"
+                   << test::side_by_side(want, shown()) << state_line() << "\n"
+                   << last_bytes();
+        }
+        drain(milliseconds(10));
+    }
+}
+
 exit_status pty_session::wait_exit(milliseconds deadline) {
     auto end = steady::now() + deadline;
     while (!proc_->reap() && steady::now() < end) drain(milliseconds(2));
@@ -289,6 +308,53 @@ std::string pty_session::screen_text() const {
     std::string out;
     for (int r = 0; r < rows_; ++r) out += row_text(r) + "\n";
     out.erase(out.find_last_not_of('\n') + 1);
+    return out;
+}
+
+namespace {
+
+// The console colour (blue 1, green 2, red 4, intensity 8) of an ANSI
+// colour index (red 1, green 2, blue 4, bright 8): red and blue swap.
+int console_color(int ansi) {
+    return (ansi & 10) | ((ansi & 1) << 2) | ((ansi >> 2) & 1);
+}
+
+// A cell's colour id in the notation of support/frames.h.
+char color_id_of(const VTermScreenCell& cell) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return test::color_id(test::default_color);
+    if (!VTERM_COLOR_IS_INDEXED(&cell.fg) || cell.fg.indexed.idx > 15) return '?';
+    return test::color_id(console_color(cell.fg.indexed.idx));
+}
+
+}  // namespace
+
+test::frame pty_session::shown() const {
+    test::frame out;
+    for (int r = 0; r < rows_; ++r) {
+        std::string text, colors;
+        std::size_t text_end = 0, colors_end = 0;  // just past the last glyph
+        for (int c = 0; c < cols_; ++c) {
+            VTermScreenCell cell;
+            vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
+            if (cell.chars[0] == static_cast<uint32_t>(-1)) {  // right half of a wide glyph
+                colors += colors.empty() ? '.' : colors.back();
+                colors_end = colors.size();
+                continue;
+            }
+            if (cell.chars[0] == 0 || cell.chars[0] == ' ') {
+                text += ' ';
+                colors += '.';
+                continue;
+            }
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i)
+                append_utf8(text, cell.chars[i]);
+            colors += color_id_of(cell);
+            text_end = text.size();
+            colors_end = colors.size();
+        }
+        out.emplace_back(text.substr(0, text_end), colors.substr(0, colors_end));
+    }
+    while (!out.empty() && out.back().text.empty()) out.pop_back();
     return out;
 }
 
@@ -336,15 +402,24 @@ bool pty_session::pen_is_default() const {
            !bold.boolean && !reverse.boolean;
 }
 
+std::string pty_session::state_line() const {
+    return std::string("(") + (alt_screen_ ? "alternate" : "main") + " screen, cursor " +
+           (cursor_visible_ ? "shown" : "hidden") + ", kitty flags " +
+           std::to_string(kitty_flags()) + ")";
+}
+
+std::string pty_session::last_bytes() const {
+    std::size_t from = log_.size() > 400 ? log_.size() - 400 : 0;
+    return "--- last bytes from the game ---\n" + escaped(log_.substr(from)) + "\n---";
+}
+
 std::string pty_session::dump() const {
     std::ostringstream o;
-    o << "--- screen (" << (alt_screen_ ? "alternate" : "main") << ", cursor "
-      << (cursor_visible_ ? "shown" : "hidden") << ", kitty flags " << kitty_flags() << ") ---\n";
+    o << "--- screen " << state_line() << " ---\n";
     int last = rows_ - 1;
     while (last > 0 && row_text(last).empty()) --last;
     for (int r = 0; r <= last; ++r) o << (r < 10 ? " " : "") << r << "|" << row_text(r) << "\n";
-    std::size_t from = log_.size() > 400 ? log_.size() - 400 : 0;
-    o << "--- last bytes from the game ---\n" << escaped(log_.substr(from)) << "\n---";
+    o << last_bytes();
     return o.str();
 }
 

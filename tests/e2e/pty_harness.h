@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/frames.h"
 #include "support/pty_process.h"
 
 struct VTerm;
@@ -75,6 +76,11 @@ class pty_session {
                                           milliseconds deadline = default_deadline);
     // Reads whatever the child has written by now, without waiting.
     void pump() { drain(milliseconds(0)); }
+    // Polls the pty until the whole screen shows want (text and colours, in
+    // the notation of support/frames.h) or the deadline passes; on failure
+    // the message sets the expected and the actual screen side by side.
+    ::testing::AssertionResult expect(const test::frame& want,
+                                      milliseconds deadline = default_deadline);
     // Waits for the child to end (reading its output meanwhile).
     exit_status wait_exit(milliseconds deadline = default_deadline);
     // Waits until the child has stopped (reading its output meanwhile).
@@ -86,6 +92,9 @@ class pty_session {
     // Row r's text (0-based), a wide glyph once, trailing blanks dropped.
     std::string row_text(int r) const;
     std::string screen_text() const;
+    // The whole screen as a frame: each row's text and the colour of each
+    // of its columns, empty rows at the bottom left out.
+    test::frame shown() const;
     // The first cell (row, column) where text starts, searching from row
     // from_row down; {-1, -1} when it is nowhere.
     std::pair<int, int> find(std::string_view text, int from_row = 0) const;
@@ -99,6 +108,10 @@ class pty_session {
     bool pen_is_default() const;
     // The screen and the last bytes received, for failure messages.
     std::string dump() const;
+    // Which screen is in use, the cursor and the keyboard flags, in a line.
+    std::string state_line() const;
+    // The last bytes the child wrote, escaped.
+    std::string last_bytes() const;
 
     // --- the terminal's state kept for the kitty protocol -----------------
     // Current keyboard flags of the screen in use (always 0 in plain mode).

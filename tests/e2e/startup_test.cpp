@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game_steps.h"
+#include "support/game_screens.h"
 
 namespace mzq::e2e {
 namespace {
@@ -25,7 +26,7 @@ TEST(ProgramOptions, VersionPrintsNameAndVersion) {
     pty_session s(session(terminal_kind::plain, {"-V"}));
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 0));
-    EXPECT_TRUE(s.wait_for("谜阵奇趣录 v0.5"));
+    EXPECT_TRUE(s.expect({{"谜阵奇趣录 v0.5", test::default_color}}));
 }
 
 // An unknown option prints the usage on stderr, nothing on the screen, status 2.
@@ -36,39 +37,28 @@ TEST(ProgramOptions, UnknownOptionIsUsageError) {
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 2));
     EXPECT_NE(s.stderr_text().find("usage: mzq"), std::string::npos) << s.stderr_text();
-    EXPECT_EQ(s.screen_text(), "");
+    EXPECT_TRUE(s.expect({}));
 }
 
-// Logging in shows the menu; the title glyphs carry their own colours.
-TEST_P(Startup, LoginShowsMenuWithColouredTitle) {
+// The login prompt, then the typed code echoed in white under it; logged
+// in, the menu, each title glyph in its own colour.
+TEST_P(Startup, LoginShowsPromptThenMenu) {
     pty_session s(session(GetParam()));
-    ASSERT_TRUE(log_in(s));
-    auto [row, col] = s.find("新·谜阵奇趣录");
-    ASSERT_GE(row, 0) << s.dump();
-    // Columns from the start of the title (CJK glyphs are two wide, "·" one)
-    // and the ANSI index of each glyph's colour.
-    struct glyph {
-        const char* text;
-        int offset, ansi;
-    };
-    const glyph title[] = {{"新", 0, 11}, {"·", 2, 7},  {"谜", 3, 1}, {"阵", 5, 3},
-                           {"奇", 7, 2},  {"趣", 9, 4}, {"录", 11, 5}};
-    for (const glyph& g : title)
-        EXPECT_EQ(s.color_at(row, col + g.offset), g.ansi) << g.text << "\n" << s.dump();
-    EXPECT_TRUE(s.wait_for("第一章节:矩阵探秘(冒险中)"));
-    EXPECT_TRUE(s.wait_for("当前版本:v0.5"));
+    ASSERT_TRUE(s.expect(test::login_prompt()));
+    ASSERT_TRUE(s.type_line("Ka0n"));
+    ASSERT_TRUE(s.expect(test::login_prompt() + test::frame{{"Ka0n", 7}}));
+    s.send(" 0\r");
+    EXPECT_TRUE(s.expect(test::main_menu(1)));
 }
 
-// NO_COLOR in the environment turns the colours off: the title is drawn in
+// NO_COLOR in the environment turns the colours off: the menu is drawn in
 // the terminal's default colours.
 TEST(Colours, NoColorTurnsColoursOff) {
     spawn_options o = session(terminal_kind::plain);
     o.env = {"NO_COLOR=1"};
     pty_session s(o);
     ASSERT_TRUE(log_in(s));
-    auto [row, col] = s.find("新·谜阵奇趣录");
-    ASSERT_GE(row, 0) << s.dump();
-    for (int c = col; c < col + 13; ++c) EXPECT_EQ(s.color_at(row, c), -1) << "column " << c;
+    EXPECT_TRUE(s.expect(test::in_color(test::main_menu(1), test::default_color)));
     EXPECT_EQ(s.output().find("\x1b[93"), std::string::npos) << "a bright yellow escape";
 }
 
@@ -78,11 +68,11 @@ TEST(Colours, NoColorTurnsColoursOff) {
 // progress (level 1 cleared) shows in the level list.
 TEST_P(Startup, LoginReadsLinesPastedAhead) {
     pty_session s(session(GetParam()));
-    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.expect(test::login_prompt()));
     ASSERT_TRUE(s.paste_line("\r\rKa0n\r\r0\r"));
-    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
+    ASSERT_TRUE(s.expect(test::main_menu(1)));
     s.tap('1');
-    EXPECT_TRUE(s.wait_for("第一关:初探矩阵(已通关)"));
+    EXPECT_TRUE(s.expect(test::level_list(1, false)));
 }
 
 // The game switches the kitty protocol on (press, release and every key as
@@ -99,15 +89,15 @@ TEST_P(Startup, KeyboardFlagsPushedOnlyOnAKittyTerminal) {
 }
 
 // Key 0 on the menu saves: the code stands under the menu for a second in
-// dark red and is written to file/userdata.txt (real delays, no --instant).
+// dark red and is written to file/userdata.txt (real delays, no --instant);
+// then the menu stands alone again.
 TEST_P(Startup, Key0SavesAndShowsTheCode) {
     pty_session s(session(GetParam(), {}));
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
     s.tap('0');
-    ASSERT_TRUE(s.wait_for("./file/userdata.txt修改已生效:Ka0n"));
-    auto [row, col] = s.find("./file/userdata.txt");
-    EXPECT_EQ(s.color_at(row, col), 1) << s.dump();  // dark red
+    ASSERT_TRUE(s.expect(test::main_menu(1) + test::frame{test::saved_line("Ka0n")}));
     EXPECT_EQ(read_file(s.dir() / "file" / "userdata.txt"), "Ka0n");
+    EXPECT_TRUE(s.expect(test::main_menu(1)));
 }
 
 // Ctrl+C on the menu ends the game by SIGINT and leaves the terminal as it was.
@@ -123,7 +113,7 @@ TEST_P(Startup, CtrlCOnMenuEndsWithSigint) {
 // End of input at the start-up dialogue ends the run with status 0.
 TEST_P(Startup, EndOfInputAtLoginEndsWith0) {
     pty_session s(session(GetParam()));
-    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.expect(test::login_prompt()));
     ASSERT_TRUE(s.type_line("\x04"));  // VEOF at the start of a line
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 0));

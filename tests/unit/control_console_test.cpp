@@ -6,37 +6,12 @@
 #include "fixture.h"
 #include "frame_check.h"
 #include "screens/screens.h"
+#include "support/game_screens.h"
 
 namespace mzq::test {
 namespace {
 
 using ControlConsole = game_test;
-
-frame page1(difficulty_level selected) {
-    auto option = [selected](const char* text, difficulty_level d) {
-        return std::string(text) + (d == selected ? "(已选择)" : "");
-    };
-    return {{"控制台(第1页)", 8},
-            {option("1.简单模式", easy), 10},
-            {option("2.普通模式", normal), 14},
-            {option("3.困难模式", hard), 12},
-            {"4.噩梦模式(未开发)", 5},
-            {"按下对应数字调整难度", 8},
-            {"", 8},
-            {"D->下一页", 9},
-            {"单击B返回首页", 9}};
-}
-
-frame page2(bool story_hidden, bool all_levels) {
-    return {{"控制台(第2页)", 8},
-            {"游戏剧情设置:剧情显示调节(0/1)", 10},
-            {story_hidden ? "目前状态:不显示剧情" : "目前状态:显示剧情", 12},
-            {"游戏设置:关卡名显示调节(y/n)", 10},
-            {all_levels ? "目前状态:显示所有关卡" : "目前状态:只显示已通过的关卡", 12},
-            {"", 12},
-            {"A<-上一页", 9},
-            {"单击B返回首页", 9}};
-}
 
 // A fresh run shows normal difficulty selected, then page 2 with the story
 // shown and locked level names hidden; B leaves.
@@ -44,8 +19,8 @@ TEST_F(ControlConsole, PagesUnderInitialSettings) {
     auto& con = script("db");
     EXPECT_FALSE(run_to_end([&] { ctrl(con, con); }));
     ASSERT_EQ(con.frames().size(), 2u);
-    EXPECT_TRUE(shows(con.frames()[0], page1(normal)));
-    EXPECT_TRUE(shows(con.frames()[1], page2(false, false)));
+    EXPECT_TRUE(shows(con.frames()[0], console_page1(normal)));
+    EXPECT_TRUE(shows(con.frames()[1], console_page2(false, false)));
     EXPECT_EQ(con.current().color(), 7);
 }
 
@@ -57,8 +32,8 @@ TEST_F(ControlConsole, PagesShowOtherSettings) {
     auto& con = script("d");
     run_to_end([&] { ctrl(con, con); });
     ASSERT_EQ(con.frames().size(), 2u);
-    EXPECT_TRUE(shows(con.frames()[0], page1(hard)));
-    EXPECT_TRUE(shows(con.frames()[1], page2(true, true)));
+    EXPECT_TRUE(shows(con.frames()[0], console_page1(hard)));
+    EXPECT_TRUE(shows(con.frames()[1], console_page2(true, true)));
 }
 
 struct key_case {
@@ -115,7 +90,7 @@ TEST_F(ControlConsole, OtherKeysOnPage1ShowTheBox) {
         EXPECT_EQ(con.boxes()[0].first, "该功能暂未实现,敬请期待!");
         EXPECT_EQ(con.boxes()[0].second, "敬请期待");
         EXPECT_EQ(con.pauses(), 2) << key;  // the box took "x"; page 1 waits again
-        EXPECT_TRUE(shows(con.current(), page1(normal)));
+        EXPECT_TRUE(shows(con.current(), console_page1(normal)));
         EXPECT_EQ(current_difficulty(), normal) << key;
     }
 }
@@ -126,7 +101,7 @@ TEST_F(ControlConsole, OtherKeysOnPage2Redraw) {
     EXPECT_TRUE(run_to_end([&] { ctrl(con, con); }));
     EXPECT_TRUE(con.boxes().empty());
     EXPECT_EQ(con.pauses(), 4);
-    EXPECT_TRUE(shows(con.current(), page2(false, false)));
+    EXPECT_TRUE(shows(con.current(), console_page2(false, false)));
 }
 
 }  // namespace

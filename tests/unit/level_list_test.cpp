@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/game_screens.h"
 #include "unit/play.h"
 
 namespace mzq::test {
@@ -10,35 +11,18 @@ namespace {
 
 using LevelList = play_test;
 
-const char* const hint =
-    "如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!";
-
-// The list's text follows the progress; show_all_levels names locked levels
-// and the sixth level.
+// The list's text and colours follow the progress; show_all_levels names
+// locked levels and the sixth level.
 TEST_F(LevelList, LinesByProgressAndShowAll) {
-    struct list_case {
-        int progress, show_all;
-        std::string levels;
-    };
-    const list_case cases[] = {
-        {0, 0,
-         "第一关:初探矩阵(冒险中)\n第二关:暂未解锁\n第三关:暂未解锁\n第四关:暂未解锁\n"
-         "第五关:暂未解锁\n第六关:暂未制作,敬请期待!"},
-        {2, 1,
-         "第一关:初探矩阵(已通关)\n第二关:千万别手欠!(已通关)\n第三关:我的密码!(冒险中)\n"
-         "第四关:两面夹击(未解锁)\n第五关:天黑请闭眼(未解锁)\n第六关:大逃亡(敬请期待)"},
-        {4, 0,
-         "第一关:初探矩阵(已通关)\n第二关:千万别手欠!(已通关)\n第三关:我的密码!(已通关)\n"
-         "第四关:两面夹击(已通关)\n第五关:天黑请闭眼(冒险中)\n第六关:暂未制作,敬请期待!"},
-        {5, 1,
-         "第一关:初探矩阵(已通关)\n第二关:千万别手欠!(已通关)\n第三关:我的密码!(已通关)\n"
-         "第四关:两面夹击(已通关)\n第五关:天黑请闭眼(已通关)\n第六关:大逃亡(敬请期待)"},
-    };
+    const struct {
+        int progress;
+        bool show_all;
+    } cases[] = {{0, false}, {2, true}, {4, false}, {5, true}};
     for (const auto& lc : cases) {
         start_with(lc.progress, normal);
-        c[show_all_levels] = lc.show_all;
+        c[show_all_levels] = lc.show_all ? 1 : 0;
         EXPECT_FALSE(play(ch_case1, ""));
-        EXPECT_EQ(last_frame().text(), "开始冒险吧!\n" + lc.levels + "\n\n" + hint)
+        EXPECT_TRUE(shows(last_frame(), level_list(lc.progress, lc.show_all)))
             << lc.progress << "/" << lc.show_all;
     }
 }
@@ -92,32 +76,14 @@ TEST_F(LevelList, LevelKeyBeatsB) {
 // mode in its colour, the rating in bright magenta, the start line in dark
 // cyan for levels 1 to 4, then a 3000 ms wait before the level runs.
 TEST_F(LevelList, BriefingPerLevelAndDifficulty) {
-    const char* const titles[] = {"第一关:初探矩阵", "第二关:千万别手欠!", "第三关:我的密码!",
-                                  "第四关:两面夹击", "第五关:天黑请闭眼"};
-    const char* const ratings[5][3] = {
-        {"综合难度:1.0 坑人指数:0.5", "综合难度:1.0 坑人指数:0.6", "综合难度:1.0 坑人指数:0.6"},
-        {"综合难度:1.1 坑人指数:0.6", "综合难度:1.1 坑人指数:0.7", "综合难度:1.1 坑人指数:0.8"},
-        {"综合难度:1.0 坑人指数:0.9", "综合难度:1.0 坑人指数:1.0", "综合难度:1.1 坑人指数:1.0"},
-        {"综合难度:1.0 坑人指数:0.9", "综合难度:1.1 坑人指数:1.0", "综合难度:1.2 坑人指数:1.0"},
-        {"综合难度:1.1 坑人指数:0.9", "综合难度:1.1 坑人指数:0.9", "综合难度:1.2 坑人指数:1.0"},
-    };
-    const struct {
-        difficulty_level d;
-        const char* name;
-        int attr;
-    } modes[] = {{easy, "简单模式", 10}, {normal, "普通模式", 14}, {hard, "困难模式", 12}};
     for (int n = 1; n <= 5; ++n) {
-        for (int m = 0; m < 3; ++m) {
-            SCOPED_TRACE("level " + std::to_string(n) + " " + modes[m].name);
-            start_with(5, modes[m].d);
+        for (difficulty_level d : {easy, normal, hard}) {
+            SCOPED_TRACE("level " + std::to_string(n) + " difficulty " +
+                         std::to_string(static_cast<int>(d)));
+            start_with(5, d);
             play(ch_case1, std::string(1, static_cast<char>('3' + n)));
             ASSERT_GE(con().frames().size(), 2u);
-            frame want = {title_line(),
-                          {titles[n - 1], 7},
-                          spans({{"当前难度:", 8}, {modes[m].name, modes[m].attr}}),
-                          {ratings[n - 1][m], 13}};
-            if (n <= 4) want.emplace_back("游戏将在3秒后开始", 3);
-            EXPECT_TRUE(shows(con().frames()[1], want));
+            EXPECT_TRUE(shows(con().frames()[1], briefing(n, d)));
             ASSERT_FALSE(con().sleeps().empty());
             EXPECT_EQ(con().sleeps().front(), 3000);
         }

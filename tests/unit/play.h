@@ -56,12 +56,4 @@ class play_test : public game_test {
     }
 };
 
-// A maze turn as the frame draws it: the status line (two lines where its
-// text holds "\n") in its colour, an empty line, the grid.
-inline frame maze_turn(std::string_view status, const grid_picture& grid, int color = 13) {
-    frame top = lines_of(status, color);
-    top.emplace_back("", color);
-    return above(top, grid);
-}
-
 }  // namespace mzq::test
