@@ -4,10 +4,13 @@
 //   stdin and stdout terminals  the terminal console (raw keys, frames)
 //   stdin not a terminal        input is a script: lines and keys from it
 //   stdout not a terminal       plain text, no escapes, a clear is "\f"
+//   a terminal that cannot      plain text as above; keys and lines are
+//   place its cursor            still read from it in raw mode
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/posix/console_parts.h"
@@ -75,18 +78,35 @@ bool colors_wanted() {
     return no_color == nullptr || *no_color == '\0';
 }
 
+// Whether the terminal that TERM names can place its cursor, which the
+// game's screens, its queries and its colours all need. The terminals that
+// cannot are few and have names of their own: an editor's shell buffer or a
+// serial line says "dumb" (or a "dumb-" variant), a login that could not tell
+// says "unknown" or sets no TERM at all, and a few names stand for printing
+// terminals. Every other terminal in use speaks the ANSI escapes that the
+// game writes, so a terminfo look-up would add a library to the game for no
+// other answer.
+bool can_place_cursor(const char* term) {
+    if (term == nullptr) return false;
+    const std::string_view name = term;
+    for (std::string_view plain : {"", "dumb", "unknown", "emacs", "glasstty", "lpr", "printer"}) {
+        if (name == plain) return false;
+    }
+    return name.rfind("dumb-", 0) != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<backend> open_console() {
     termios mode{};
     bool tty_in = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &mode) == 0;
-    bool tty_out = ::isatty(STDOUT_FILENO);
-    guard_terminal(tty_in ? &mode : nullptr, tty_out);
+    bool screen_out = ::isatty(STDOUT_FILENO) && can_place_cursor(std::getenv("TERM"));
+    guard_terminal(tty_in ? &mode : nullptr, screen_out);
     text_encoder encoder = text_encoder::for_locale();
-    std::unique_ptr<output_half> out = tty_out
+    std::unique_ptr<output_half> out = screen_out
                                            ? terminal_output(std::move(encoder), colors_wanted())
                                            : plain_output(std::move(encoder));
-    return std::make_unique<posix_console>(std::move(out), tty_in, tty_in && tty_out);
+    return std::make_unique<posix_console>(std::move(out), tty_in, tty_in && screen_out);
 }
 
 }  // namespace mzq

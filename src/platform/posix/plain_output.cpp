@@ -1,6 +1,6 @@
-// Text to a standard output that is no terminal (a file, a pipe): plain text
-// with no escape sequences at all, each clear a form feed. A line typed on a
-// terminal is echoed there.
+// Text to a standard output that is no terminal (a file, a pipe), or a
+// terminal that cannot place its cursor: plain text with no escape sequences
+// at all, each clear a form feed. A line typed on a terminal is echoed there.
 #include <unistd.h>
 
 #include <utility>
@@ -16,7 +16,8 @@ namespace {
 
 class plain_out : public output_half {
   public:
-    explicit plain_out(text_encoder encoder) : encode_(std::move(encoder)) {}
+    explicit plain_out(text_encoder encoder)
+        : encode_(std::move(encoder)), echo_fd_(echo_target()) {}
 
     void write(std::string_view utf8) override { pending_ += utf8; }
     void set_color(int) override {}
@@ -32,13 +33,15 @@ class plain_out : public output_half {
     }
     // A player types on the terminal of standard input, which echoes
     // nothing itself: the typing is shown there, and the line goes into the
-    // transcript.
+    // transcript, unless the output is that terminal and the typing shown
+    // is the transcript.
     void line_typed(std::string_view text) override {
         echo(echo_change(typed_, text));
         typed_ = text;
     }
     void line_end(std::string_view line, bool echoed) override {
         if (echoed) echo("\n");
+        if (echoed && echo_fd_ == STDOUT_FILENO) return;
         pending_ += line;
         pending_ += '\n';
     }
@@ -50,11 +53,18 @@ class plain_out : public output_half {
     void hide_box() override {}
 
   private:
+    // Where the typing shows: the output itself when it is a terminal, else
+    // the terminal of standard input; -1 when neither is one.
+    static int echo_target() {
+        if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+        return ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
+    }
     void echo(std::string_view bytes) {
-        if (::isatty(STDIN_FILENO)) write_all(STDIN_FILENO, encode_(bytes));
+        if (echo_fd_ >= 0) write_all(echo_fd_, encode_(bytes));
     }
 
     text_encoder encode_;
+    int echo_fd_;
     std::string pending_;
     std::string typed_;  // the typing shown on standard input's terminal
 };
