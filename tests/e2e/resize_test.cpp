@@ -2,7 +2,8 @@
 // narrowed, the screen is what the game draws in a window that narrow (rows
 // wrapped as the terminal wraps them); widened again, it is whole as before.
 // Each screen is reached twice, in a wide and in a narrow window, and the
-// wide one is then resized to the narrow size and back.
+// wide one is then resized to the narrow size and back. A window too small
+// for the screen even wrapped shows the size it needs instead.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -141,6 +142,104 @@ TEST(ResizeStory, StoryBeingTypedGoesOnInTheNewWidth) {
         << "expected:\n"
         << widened.screen_text();
 }
+
+// A window too small for the current screen, even wrapped, shows the size
+// the screen needs (columns x rows, no row wrapped) and its own, instead of
+// the screen with its top cut off; the screen comes back the moment the
+// window is big enough, and the game plays on.
+struct too_small_case {
+    const char* name;
+    bool seed_strings;
+    int rows, cols;              // a window the screen fits in
+    int small_rows, small_cols;  // one it does not fit in
+    const char* notice;
+    step reach;
+    step after;  // the game still plays
+};
+
+const too_small_case too_small[] = {
+    {"notice_board", true, 30, 100, 20, 60, "窗口太小,请放大到72x24(列x行)\n现在是60x20",
+     [](pty_session& s) {
+         if (auto r = log_in(s); !r) return r;
+         s.ctrl('z');
+         return s.wait_for("按任意键返回首页");
+     },
+     [](pty_session& s) {
+         s.tap('x');
+         return s.wait_for("请选择想要游玩的章节:");
+     }},
+    {"level_1_wrapped", false, 14, 30, 10, 30, "窗口太小,请放大到36x13(列x行)\n现在是30x10",
+     [](pty_session& s) {
+         if (auto r = log_in(s, "K00n 0\r"); !r) return r;
+         if (auto r = start_level(s, '4'); !r) return r;
+         if (auto r = s.wait_for("按任意键继续游戏"); !r) return r;
+         s.tap('x');
+         return s.wait_for("墙我");
+     },
+     [](pty_session& s) {
+         s.tap('s');
+         return s.wait_until([&] { return player_cell(s) == cell{2, 1}; }, "the player at (2, 1)");
+     }},
+};
+
+void PrintTo(const too_small_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TooSmall : public ::testing::TestWithParam<too_small_case> {
+  protected:
+    static spawn_options sized(int rows, int cols) {
+        spawn_options o = session(terminal_kind::plain);
+        o.rows = rows;
+        o.cols = cols;
+        o.seed_strings = GetParam().seed_strings;
+        return o;
+    }
+};
+
+TEST_P(TooSmall, ShowsTheSizeNeededUntilTheWindowIsBigEnough) {
+    const too_small_case& c = GetParam();
+    pty_session s(sized(c.rows, c.cols));
+    ASSERT_TRUE(c.reach(s));
+    const std::string fitting = s.screen_text();
+
+    s.resize(c.small_rows, c.small_cols);
+    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == c.notice; }, "the size notice"))
+        << "expected:\n"
+        << c.notice;
+    EXPECT_FALSE(s.cursor_visible());
+    s.resize(c.rows, c.cols);
+    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == fitting; }, "the screen back"))
+        << "expected:\n"
+        << fitting;
+    EXPECT_TRUE(c.after(s));
+}
+
+// A screen drawn anew in a window too small for it gets the notice at once,
+// and a screen that fits, drawn after it, shows as it is: the notice board
+// opened in a 60x20 window, then left with a key for the menu.
+TEST(TooSmallWindow, NewScreenThatDoesNotFitShowsTheNotice) {
+    spawn_options o = session(terminal_kind::plain);
+    o.rows = 20;
+    o.cols = 60;
+    o.seed_strings = true;
+    pty_session s(o);
+    ASSERT_TRUE(log_in(s));
+    const std::string menu = s.screen_text();
+    s.ctrl('z');
+    EXPECT_TRUE(s.wait_until(
+        [&] { return s.screen_text() == "窗口太小,请放大到72x24(列x行)\n现在是60x20"; },
+        "the size notice"))
+        << s.dump();
+    s.tap('x');
+    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == menu; }, "the menu")) << "expected:\n"
+                                                                                   << menu;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TooSmall, ::testing::ValuesIn(too_small),
+                         [](const ::testing::TestParamInfo<too_small_case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, Resize, ::testing::ValuesIn(screens),
                          [](const ::testing::TestParamInfo<screen_case>& info) {

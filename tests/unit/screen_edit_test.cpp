@@ -41,6 +41,24 @@ TEST(ScreenEdit, MoveToClampsAndCancelsWrap) {
     EXPECT_EQ(s.cursor_col(), 0);
 }
 
+// The rows that scrolled off since the last clear tell whether what was
+// written fits: a line break on the last row scrolls, a full last row whose
+// wrap is still pending does not, and a clear or a copy carries the count.
+TEST(ScreenEdit, ScrolledCountsRowsLostAtTheTop) {
+    screen s(3, 4);
+    s.write("a\nb\nabcd");
+    EXPECT_EQ(s.scrolled(), 0);
+    s.write("\n");
+    EXPECT_EQ(s.scrolled(), 1);
+    s.write("wrapswraps");  // wraps twice past the last row
+    EXPECT_EQ(s.scrolled(), 3);
+    screen copy(3, 4);
+    copy.copy_from(s);
+    EXPECT_EQ(copy.scrolled(), 3);
+    s.clear();
+    EXPECT_EQ(s.scrolled(), 0);
+}
+
 // A resize keeps what fits from the top-left corner, blanks a wide glyph cut
 // by the new edge, and keeps the colour and (clamped) cursor.
 TEST(ScreenEdit, ResizeKeepsTopLeft) {

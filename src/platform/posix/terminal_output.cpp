@@ -4,10 +4,14 @@
 // composed in the screen model, and each flush sends, in one write, only the
 // cells that differ from the screen the terminal shows (a clear and the same
 // maze drawn again sends just what moved). The frame's writes are kept too,
-// so that a resize lays the frame out again at the new width at once.
+// so that a resize lays the frame out again at the new width at once. A
+// frame that does not fit in the window even wrapped would lose its top
+// rows: the window shows the size it needs instead, until it is big enough.
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/input/line_editor.h"
@@ -22,6 +26,18 @@
 
 namespace mzq::posix {
 namespace {
+
+// What the window shows while the frame does not fit in it: the size the
+// frame needs (columns x rows, no row wrapped) and the window's own.
+void draw_size_notice(screen& s, int need_rows, int need_cols) {
+    const auto size = [](int cols, int rows) {
+        return std::to_string(cols) + "x" + std::to_string(rows);
+    };
+    s.set_color(7);
+    s.write("窗口太小,请放大到" + size(need_cols, need_rows) + "(列x行)\n");
+    s.set_color(8);
+    s.write("现在是" + size(s.cols(), s.rows()));
+}
 
 class tty_output : public output_half {
   public:
@@ -145,25 +161,45 @@ class tty_output : public output_half {
     // (with the message box over it while one is up) in one write, wrapped
     // in synchronized output so the terminal shows it at once.
     void update() {
-        std::optional<screen> boxed;  // a copy only while a box is drawn over the frame
-        if (box_) draw_message_box(boxed.emplace(next_), box_->first, box_->second);
-        const screen& target = boxed ? *boxed : next_;
+        // A screen of its own only while the frame does not fit, or a box
+        // is drawn over it.
+        std::optional<screen> instead;
+        const bool fits = next_.scrolled() == 0;
+        if (!fits) {
+            auto [rows, cols] = unwrapped_size();
+            draw_size_notice(instead.emplace(next_.rows(), next_.cols()), rows, cols);
+        } else if (box_) {
+            draw_message_box(instead.emplace(next_), box_->first, box_->second);
+        }
+        const screen& target = instead ? *instead : next_;
         std::string body;
         if (repaint_) {
             paint_frame(target, colors_, pen_, body);
         } else {
             update_frame(shown_, target, colors_, pen_, body);
         }
-        if (typing_) {  // the cursor stands where the typing goes on
+        const bool cursor = typing_ && fits;
+        if (cursor) {  // the cursor stands where the typing goes on
             move_cursor(target.cursor_row(), target.cursor_col(), pen_, body);
             if (!cursor_shown_) body += "\x1b[?25h";
         } else if (cursor_shown_) {
             body += "\x1b[?25l";
         }
-        cursor_shown_ = typing_;
+        cursor_shown_ = cursor;
         repaint_ = false;
         if (!body.empty()) send("\x1b[?2026h" + body + "\x1b[?2026l");
         shown_.copy_from(target);  // only the rows' written parts
+    }
+
+    // The rows and columns the frame (with the typing) takes in a window
+    // where no row wraps: up to the cursor's row, and its widest row.
+    std::pair<int, int> unwrapped_size() const {
+        screen whole(max_screen_rows, max_screen_cols);
+        log_.replay(whole);
+        if (typing_) whole.write(typed_);
+        int cols = 0;
+        for (int row = 0; row <= whole.cursor_row(); ++row) cols = std::max(cols, whole.used(row));
+        return {whole.cursor_row() + 1, cols};
     }
 
     void send(std::string_view bytes) {

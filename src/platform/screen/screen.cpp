@@ -22,6 +22,7 @@ void screen::clear() {
     }
     row_ = col_ = 0;
     wrap_pending_ = false;
+    scrolled_ = 0;
 }
 
 void screen::copy_from(const screen& o) {
@@ -38,6 +39,7 @@ void screen::copy_from(const screen& o) {
     row_ = o.row_;
     col_ = o.col_;
     wrap_pending_ = o.wrap_pending_;
+    scrolled_ = o.scrolled_;
     color_ = o.color_;
 }
 
@@ -49,6 +51,7 @@ void screen::new_line() {
         return;
     }
     // Scroll: the top row leaves, a blank row enters at the bottom.
+    ++scrolled_;
     std::move(cells_.begin() + cols_, cells_.end(), cells_.begin());
     std::fill(cells_.end() - cols_, cells_.end(), cell{});
     std::move(used_.begin() + 1, used_.end(), used_.begin());

@@ -59,6 +59,9 @@ class screen {
     // The cells of a row from its start up to the last one written since the
     // row was blank: every cell after them is blank (cell{}).
     int used(int row) const { return used_[static_cast<std::size_t>(row)]; }
+    // The rows that scrolled off the top since the last clear: what was
+    // written since then does not fit on the screen.
+    int scrolled() const { return scrolled_; }
 
     // Makes this screen a copy of o; of a screen of the same size only the
     // rows' written parts are copied.
@@ -104,6 +107,7 @@ class screen {
     int rows_, cols_;
     int row_ = 0, col_ = 0;
     bool wrap_pending_ = false;
+    int scrolled_ = 0;
     std::uint8_t color_ = 7;
     std::vector<cell> cells_;
     std::vector<std::uint16_t> used_;  // per row; see used()
