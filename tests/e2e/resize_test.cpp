@@ -16,7 +16,9 @@
 namespace mzq::e2e {
 namespace {
 
-constexpr int rows = 30, wide = 100, narrow = 30;
+// Tall enough for every screen wrapped at 30 columns: the notice board takes
+// 39 rows there.
+constexpr int rows = 40, wide = 100, narrow = 30;
 
 using step = std::function<::testing::AssertionResult(pty_session&)>;
 
