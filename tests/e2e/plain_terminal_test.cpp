@@ -8,9 +8,12 @@
 #include <csignal>
 
 #include "game_steps.h"
+#include "support/game_screens.h"
 
 namespace mzq::e2e {
 namespace {
+
+using test::frame;
 
 struct term_case {
     const char* name;
@@ -39,11 +42,11 @@ TEST_P(PlainTerminal, PlaysWithoutEscapes) {
     ASSERT_TRUE(
         s.type_line("Kz\x7f"
                     "a0n 0\r"));
-    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
-    // The typing as it stood at Enter, shown once: the echo is the transcript.
-    const int typed = s.find("Ka0n 0").first;
-    ASSERT_GE(typed, 0) << s.dump();
-    EXPECT_EQ(s.row_text(typed + 1), "是否允许该程序访问您的网络?(0/1)") << s.dump();
+    // The typing as it stood at Enter, shown once (the echo is the
+    // transcript); each clear a form feed, which moves down a line.
+    const frame typed = {{"Ka0n 0", 7}, {"是否允许该程序访问您的网络?(0/1)", 7}, {"", 7}, {"", 7}};
+    ASSERT_TRUE(s.expect(
+        test::in_color(test::login_prompt() + typed + test::main_menu(1), test::default_color)));
     s.tap('1');
     EXPECT_TRUE(s.wait_for("第一关:初探矩阵(已通关)"));
     s.ctrl('c');

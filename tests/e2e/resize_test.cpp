@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_steps.h"
+#include "support/game_screens.h"
 
 namespace mzq::e2e {
 namespace {
@@ -154,13 +155,13 @@ struct too_small_case {
     bool seed_strings;
     int rows, cols;              // a window the screen fits in
     int small_rows, small_cols;  // one it does not fit in
-    const char* notice;
+    const char* need;            // the size the screen needs, as the notice names it
     step reach;
     step after;  // the game still plays
 };
 
 const too_small_case too_small[] = {
-    {"notice_board", true, 30, 100, 20, 60, "窗口太小,请放大到72x24(列x行)\n现在是60x20",
+    {"notice_board", true, 30, 100, 20, 60, "72x24",
      [](pty_session& s) {
          if (auto r = log_in(s); !r) return r;
          s.ctrl('z');
@@ -170,7 +171,7 @@ const too_small_case too_small[] = {
          s.tap('x');
          return s.wait_for("请选择想要游玩的章节:");
      }},
-    {"level_1_wrapped", false, 14, 30, 10, 30, "窗口太小,请放大到36x13(列x行)\n现在是30x10",
+    {"level_1_wrapped", false, 14, 30, 10, 30, "36x13",
      [](pty_session& s) {
          if (auto r = log_in(s, "K00n 0\r"); !r) return r;
          if (auto r = start_level(s, '4'); !r) return r;
@@ -183,6 +184,12 @@ const too_small_case too_small[] = {
          return s.wait_until([&] { return player_cell(s) == cell{2, 1}; }, "the player at (2, 1)");
      }},
 };
+
+// The notice: the size needed in white, the window's own in grey.
+test::frame size_notice(const std::string& need, int rows, int cols) {
+    return {{"窗口太小,请放大到" + need + "(列x行)", 7},
+            {"现在是" + std::to_string(cols) + "x" + std::to_string(rows), 8}};
+}
 
 void PrintTo(const too_small_case& c, std::ostream* os) {
     *os << c.name;
@@ -203,17 +210,13 @@ TEST_P(TooSmall, ShowsTheSizeNeededUntilTheWindowIsBigEnough) {
     const too_small_case& c = GetParam();
     pty_session s(sized(c.rows, c.cols));
     ASSERT_TRUE(c.reach(s));
-    const std::string fitting = s.screen_text();
+    const test::frame fitting = s.shown();
 
     s.resize(c.small_rows, c.small_cols);
-    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == c.notice; }, "the size notice"))
-        << "expected:\n"
-        << c.notice;
+    EXPECT_TRUE(s.expect(size_notice(c.need, c.small_rows, c.small_cols)));
     EXPECT_FALSE(s.cursor_visible());
     s.resize(c.rows, c.cols);
-    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == fitting; }, "the screen back"))
-        << "expected:\n"
-        << fitting;
+    EXPECT_TRUE(s.expect(fitting));
     EXPECT_TRUE(c.after(s));
 }
 
@@ -227,15 +230,10 @@ TEST(TooSmallWindow, NewScreenThatDoesNotFitShowsTheNotice) {
     o.seed_strings = true;
     pty_session s(o);
     ASSERT_TRUE(log_in(s));
-    const std::string menu = s.screen_text();
     s.ctrl('z');
-    EXPECT_TRUE(s.wait_until(
-        [&] { return s.screen_text() == "窗口太小,请放大到72x24(列x行)\n现在是60x20"; },
-        "the size notice"))
-        << s.dump();
+    EXPECT_TRUE(s.expect(size_notice("72x24", 20, 60)));
     s.tap('x');
-    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == menu; }, "the menu")) << "expected:\n"
-                                                                                   << menu;
+    EXPECT_TRUE(s.expect(test::main_menu(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TooSmall, ::testing::ValuesIn(too_small),
