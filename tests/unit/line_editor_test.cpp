@@ -18,8 +18,8 @@ namespace {
 
 // Feeds all of typed at once; returns each line the editor finished, with
 // "<closed>" for the end of input and "<typing:TEXT>" for a line still going.
-std::vector<std::string> lines_of(std::string typed) {
-    line_editor editor;
+std::vector<std::string> lines_of(std::string typed, editing_keys keys = {}) {
+    line_editor editor(keys);
     std::vector<std::string> out;
     for (;;) {
         editor.start();
@@ -42,7 +42,8 @@ struct editing_case {
 };
 
 // Each line end gives a line, empty ones too; the editing keys work on whole
-// characters; sequences and other control keys type nothing.
+// characters; every other control byte is typed as it comes, as a
+// terminal's line mode passes it; keys that send sequences type nothing.
 TEST(LineEditor, TypedBytesGiveLines) {
     const editing_case cases[] = {
         {"a code and Enter", "137\r", {"137"}},
@@ -53,7 +54,7 @@ TEST(LineEditor, TypedBytesGiveLines) {
          "12\x7f"
          "3\r",
          {"13"}},
-        {"Ctrl+H is Backspace too", "ab\x08\r", {"a"}},
+        {"Ctrl+H is typed where Backspace sends DEL", "ab\x08\r", {"ab\x08"}},
         {"Backspace takes a wide glyph whole", "你好\x7f\r", {"你"}},
         {"Backspace on an empty line",
          "\x7f\x7f"
@@ -61,7 +62,13 @@ TEST(LineEditor, TypedBytesGiveLines) {
          {"1"}},
         {"Ctrl+U empties the line", "abc\x15x\r", {"x"}},
         {"Ctrl+W takes the last word", "ab cd  \x17\r", {"ab "}},
-        {"arrows and a tab type nothing", "\x1b[A1\x1b[1;5D\t2\r", {"12"}},
+        {"arrows type nothing, a tab is typed", "\x1b[A1\x1b[1;5D\t2\r", {"1\t2"}},
+        {"a control byte before a code", "\00200n\r", {"\00200n"}},
+        {"control bytes inside a code",
+         std::string("0\002\0320\000n\r", 7),
+         {std::string("0\002\0320\000n", 6)}},
+        {"Ctrl+V and Ctrl+R are typed, not acted on", "\026\0221\r", {"\026\0221"}},
+        {"a broken UTF-8 byte is typed", "\2331\r", {"\2331"}},
         {"Ctrl+D on an empty line ends the input", "\x04", {"<closed>"}},
         {"Ctrl+D after text does nothing", "a\x04\r", {"a"}},
         {"a line not ended yet", "K00", {"<typing:K00>"}},
@@ -69,6 +76,73 @@ TEST(LineEditor, TypedBytesGiveLines) {
     };
     for (const auto& k : cases) {
         EXPECT_EQ(lines_of(k.typed), k.lines) << k.what;
+    }
+}
+
+// Every byte from 0x00 to 0x1F but the line ends, ESC and the editing keys
+// goes into the line as typed.
+TEST(LineEditor, EveryOtherControlByteIsTyped) {
+    std::string controls;
+    for (int b = 0x00; b < 0x20; ++b) {
+        if (b != '\r' && b != '\n' && b != 0x1b && b != 0x04 && b != 0x15 && b != 0x17)
+            controls += static_cast<char>(b);
+    }
+    EXPECT_EQ(lines_of(controls + "\r"), std::vector<std::string>{controls});
+}
+
+// The editing keys are the terminal's own (stty erase, kill, werase, eof):
+// with erase on Ctrl+H, DEL is typed; a key switched off (-1) is typed too.
+TEST(LineEditor, EditingKeysAreTheTerminals) {
+    editing_keys erase_h;
+    erase_h.erase = 0x08;
+    editing_keys none{-1, -1, -1, -1};
+    const struct {
+        const char* what;
+        editing_keys keys;
+        std::string typed;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Ctrl+H erases", erase_h, "ab\x08\r", {"a"}},
+        {"DEL is typed", erase_h, "ab\x7f\r", {"ab\x7f"}},
+        {"Ctrl+U and Ctrl+W still act", erase_h, "ab c\x17\x15x\r", {"x"}},
+        {"switched off keys are typed", none, "a\x7f\x15\x17\r\x04\r", {"a\x7f\x15\x17", "\x04"}},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(lines_of(k.typed, k.keys), k.lines) << k.what;
+    }
+}
+
+// What the player is shown of the line: control bytes in caret form, a tab
+// as a blank, broken or overlong UTF-8 and C1 controls as U+FFFD, one per
+// character; erasing takes back what was shown, whole.
+TEST(LineEditor, ShownText) {
+    const std::string fffd = "\xef\xbf\xbd";
+    const struct {
+        std::string typed, text, shown;
+    } cases[] = {
+        {"K\0010n", "K\0010n", "K^A0n"},
+        {std::string("\x00\x1a\x1f", 3), std::string("\x00\x1a\x1f", 3), "^@^Z^_"},
+        {"a\tb", "a\tb", "a b"},
+        {"\x9b", "\x9b", fffd},
+        {"\xc2\x9b", "\xc2\x9b", fffd},          // U+009B, a C1 control
+        {"\344\275x", "\344\275x", fffd + "x"},  // 你 cut short
+        {"\xc0\x80", "\xc0\x80", fffd + fffd},
+        {"\xe0\x80\x80\xed\xa0\x80", "\xe0\x80\x80\xed\xa0\x80", fffd + fffd},
+        {"\xef\xbf\xbd", "\xef\xbf\xbd", fffd},  // U+FFFD typed is a character
+        {"你\x9b\x7f", "你", "你"},
+        {"a\x01\x7f", "a", "a"},
+        {"\x9b\x9b\x15", "", ""},
+        {"ab \x01\x9b \x17", "ab ", "ab "},
+        {"ab \x01\x9b  \x17\x17", "", ""},
+    };
+    for (const auto& k : cases) {
+        line_editor editor;
+        editor.start();
+        std::string bytes = k.typed;
+        EXPECT_EQ(editor.feed(bytes, true), line_editor::result::typing);
+        EXPECT_EQ(editor.text(), k.text) << ::testing::PrintToString(k.typed);
+        EXPECT_EQ(editor.shown(), k.shown) << ::testing::PrintToString(k.typed);
+        EXPECT_EQ(shown_text(k.text), k.shown) << ::testing::PrintToString(k.typed);
     }
 }
 

@@ -303,14 +303,6 @@ void key_state::apply(const key_event& ev) {
     }
 }
 
-namespace {
-
-// An unfinished CSI sequence or control string longer than any key or
-// answer is a runaway: its body is dropped as it comes, keeping its opening
-// (and an ESC at the end, which may begin its terminator), so that each new
-// chunk is not decoded again from the start (quadratic in its length) and a
-// huge string never fills memory. A CSI sequence still ends as one key that
-// no poll tests, a string as nothing.
 void drop_runaway_sequence(std::string& bytes) {
     constexpr std::size_t longest_sequence = 1024;
     if (bytes.size() <= longest_sequence || bytes[0] != esc) return;
@@ -322,8 +314,6 @@ void drop_runaway_sequence(std::string& bytes) {
         if (esc_last) bytes += esc;
     }
 }
-
-}  // namespace
 
 key_state::fed key_state::feed(std::string& bytes, bool at_end) {
     bool progress = false;

@@ -32,6 +32,15 @@ std::size_t decode_key(std::string_view bytes, bool at_end, key_event& ev);
 // checks what arrives at once, so Ctrl+C behind queued keys still ends the game.
 bool holds_interrupt(std::string_view bytes);
 
+// An unfinished CSI sequence or control string at the front of bytes that
+// is longer than any key or answer is a runaway: its body is dropped as it
+// comes, keeping its opening (and an ESC at the end, which may begin its
+// terminator), so that each new chunk is not decoded again from the start
+// (quadratic in its length) and a huge string never fills memory. A CSI
+// sequence still ends as one key that no poll tests, a string as nothing.
+// Called where decoding stopped for want of bytes.
+void drop_runaway_sequence(std::string& bytes);
+
 // The terminal's answers to the kitty keyboard query "CSI ? u" and to the
 // primary device attributes query "CSI c" (DA1), which every terminal answers
 // and which therefore ends a probe.

@@ -18,10 +18,12 @@ class line_view {
     // player types the line on the terminal, and the cursor is shown where
     // the text ends.
     virtual void line_begin(bool typing) = 0;
-    // The text typed so far on that line: the terminal echoes nothing itself,
-    // so the output half shows it after the prompt, in the colour set last.
+    // The text typed so far on that line, as shown (line_editor::shown): the
+    // terminal echoes nothing itself, so the output half shows it after the
+    // prompt, in the colour set last.
     virtual void line_typed(std::string_view text) = 0;
-    // The line that a read took. echoed: line_typed has shown it already.
+    // The line that a read took, as shown (shown_text: no control bytes).
+    // echoed: line_typed has shown it already.
     virtual void line_end(std::string_view line, bool echoed) = 0;
     // Lays the current screen out again at the terminal's present size and
     // sends all of it: after a resize, or whenever the terminal may have lost

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/backend.h"
+#include "platform/input/line_editor.h"
 #include "platform/input/stream_input.h"
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
@@ -18,7 +19,7 @@ class script_in : public input_half {
     explicit script_in(line_view& view)
         : view_(view),
           input_([this](std::string& buf) { return fill(buf); },
-                 [this](const std::string& line) { view_.line_end(line, false); }) {}
+                 [this](const std::string& line) { view_.line_end(shown_text(line), false); }) {}
 
     void pause() override {
         try {

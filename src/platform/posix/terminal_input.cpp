@@ -43,11 +43,29 @@ termios raw_mode_of(termios t) {
     return t;
 }
 
+// The keys that edit a line in the terminal's own line mode (stty erase,
+// kill, werase, eof): the player's Backspace is the one the terminal has.
+editing_keys editing_keys_of(const termios& t) {
+    auto key = [&t](int index) {
+        cc_t ch = t.c_cc[index];
+        return ch == _POSIX_VDISABLE ? -1 : static_cast<int>(ch);
+    };
+    editing_keys keys;
+    keys.erase = key(VERASE);
+    keys.kill = key(VKILL);
+#ifdef VWERASE
+    keys.word_erase = key(VWERASE);
+#endif
+    keys.end_of_input = key(VEOF);
+    return keys;
+}
+
 class tty_input : public input_half {
   public:
     tty_input(line_view& view, bool probe)
         : view_(view),
           lines_([this](bool afresh) { return next_line(afresh); }),
+          editor_(editing_keys_of(saved_mode())),
           probe_(probe),
           seen_continues_(continues()) {
         set_input_mode(raw_mode_of(saved_mode()), false);
@@ -145,7 +163,7 @@ class tty_input : public input_half {
         if (afresh) begin_lines();
         view_.line_begin(true);
         std::optional<std::string> line = edit_line();
-        if (line) view_.line_end(*line, true);
+        if (line) view_.line_end(editor_.shown(), true);
         return line;
     }
 
@@ -185,13 +203,13 @@ class tty_input : public input_half {
     std::optional<std::string> edit_line() {
         editor_.start();
         for (;;) {
-            std::string before = editor_.text();
+            std::string before = editor_.shown();
             line_editor::result got = editor_.feed(buf_, false);
             if (got == line_editor::result::typing && !buf_.empty() &&
                 !read_more(monotonic_ms() + esc_timeout_ms)) {
                 got = editor_.feed(buf_, true);  // an unfinished sequence: a lone ESC
             }
-            if (editor_.text() != before) view_.line_typed(editor_.text());
+            if (editor_.shown() != before) view_.line_typed(editor_.shown());
             if (got == line_editor::result::done) return editor_.text();
             if (got == line_editor::result::closed) return std::nullopt;
             if (buf_.empty()) read_more(-1);
