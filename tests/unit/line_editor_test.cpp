@@ -164,6 +164,26 @@ TEST(LineEditor, UnfinishedInputWaits) {
     EXPECT_EQ(editor.text(), "a你");
 }
 
+// A terminal string types nothing, whatever it holds and however it is cut:
+// a huge one is held in a bounded buffer while it comes, one cut short is
+// dropped whole at the end of what will come, and the typing goes on.
+TEST(LineEditor, TerminalStringsTypeNothing) {
+    line_editor editor;
+    editor.start();
+    std::string bytes = "1\x1b]52;c;";
+    for (int i = 0; i < 1000; ++i) {
+        bytes += std::string(100, '7');
+        EXPECT_EQ(editor.feed(bytes, false), line_editor::result::typing);
+        ASSERT_LE(bytes.size(), 1124u);
+    }
+    bytes += "\a2\x1b]11;rgb:1010";  // BEL ends the first string
+    EXPECT_EQ(editor.feed(bytes, false), line_editor::result::typing);
+    EXPECT_EQ(editor.feed(bytes, true), line_editor::result::typing);
+    bytes += "3\r";
+    EXPECT_EQ(editor.feed(bytes, false), line_editor::result::done);
+    EXPECT_EQ(editor.text(), "123");
+}
+
 // A line takes at most max_bytes; what is typed beyond is dropped, and Enter
 // still ends it.
 TEST(LineEditor, LongLineIsCapped) {

@@ -125,25 +125,45 @@ TEST(TerminalStrings, AreSkippedWhole) {
 }
 
 // An ESC inside a string that starts anything but ST ends the string, and
-// what it starts is read; a string still open when the input ends was an Alt
-// key (ESC and the key), and what follows it is keys.
-TEST(TerminalStrings, EndedByAnotherSequenceOrTheEnd) {
+// what it starts is read; a string still open when no more will come (its
+// end lost, or later than the wait for it) is dropped whole: none of its
+// bytes is a key.
+TEST(TerminalStrings, EndedByAnotherSequenceOrDroppedWhole) {
     EXPECT_EQ(keys_after_pause("\x1b]0;cut short\x1b[A", 4096), "W");
     EXPECT_EQ(keys_after_pause("\x1bP0\x1bOB", 1), "S");
-    key_event ev;
-    EXPECT_EQ(decode_key("\x1b]9", false, ev), 0u) << "more may come";
-    EXPECT_EQ(decode_key("\x1b]9", true, ev), 1u) << "Alt+] then 9";
-    EXPECT_FALSE(ev.reply);
-    EXPECT_EQ(decode_key("\x1b[M!", false, ev), 0u) << "a mouse report under way";
-    std::string alt_then_keys = "\x1bP9";
-    key_state ks;
-    ks.begin_pause();
-    ASSERT_EQ(ks.feed(alt_then_keys, true), key_state::fed::progress);
-    ASSERT_TRUE(ks.step());
-    ks.begin_pause();
-    ASSERT_EQ(ks.feed(alt_then_keys, true), key_state::fed::progress);
-    ASSERT_TRUE(ks.step());
-    EXPECT_TRUE(ks.down('P'));
+    for (std::string cut : {"\x1b]", "\x1b]9", "\x1bP1$r", "\x1b]11;rgb:1010/0909/0000\x1b",
+                            "\x1b_G1", "\x1b^0", "\x1bX1"}) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+            SCOPED_TRACE(::testing::PrintToString(cut) + " in chunks of " + std::to_string(chunk));
+            EXPECT_EQ(keys_after_pause(cut, chunk), "no key");
+        }
+        key_event ev;
+        EXPECT_EQ(decode_key(cut, false, ev), 0u) << "more may come";
+        EXPECT_EQ(decode_key(cut, true, ev), cut.size()) << "dropped whole";
+        EXPECT_TRUE(ev.reply);
+    }
+}
+
+// A string whose end has not come is under way: its rest may come in a
+// later read. Anything else at the front is not.
+TEST(TerminalStrings, UnderWay) {
+    const struct {
+        std::string bytes;
+        bool under_way;
+    } cases[] = {
+        {"\x1b]11;rgb:1010/0909/0000", true},
+        {"\x1b]", true},
+        {"\x1bP1$r\x1b", true},  // its ST may be coming
+        {"\x1b]0;t\x07", false},
+        {"\x1b]0;t\x1b\\", false},
+        {"\x1b]0;t\x1b[A", false},  // ended by the arrow after it
+        {"\x1b", false},
+        {"\x1b[1;5", false},
+        {"1\x1b]0;t", false},  // a key first
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(string_under_way(c.bytes), c.under_way) << ::testing::PrintToString(c.bytes);
 }
 
 }  // namespace

@@ -161,21 +161,18 @@ bool opens_string(char second) {
 
 // A control string is never a key, whatever bytes it holds: it is skipped to
 // its end, BEL or ST (ESC \). An ESC that starts anything else ends it too
-// and begins the next event. Unfinished at the end of input, it was no
-// string: its ESC is a key of its own (Alt+] and the like), and the bytes
-// after it are keys.
+// and begins the next event. Still unfinished when no more will come, it is
+// dropped whole: a string whose end was lost or late must not turn into
+// keys (its body may hold "1" or "0", which act on the menu).
 std::size_t skip_string(std::string_view bytes, bool at_end, key_event& ev) {
+    ev.reply = true;
     for (std::size_t i = 2; i < bytes.size(); ++i) {
-        if (bytes[i] == '\a') {
-            ev.reply = true;
-            return i + 1;
-        }
+        if (bytes[i] == '\a') return i + 1;
         if (bytes[i] != esc) continue;
         if (i + 1 == bytes.size()) break;  // ESC \ may be under way
-        ev.reply = true;
         return bytes[i + 1] == '\\' ? i + 2 : i;
     }
-    return at_end ? 1 : 0;
+    return at_end ? bytes.size() : 0;
 }
 
 std::size_t utf8_length(unsigned char lead) {
@@ -224,6 +221,12 @@ std::size_t decode_key(std::string_view bytes, bool at_end, key_event& ev) {
         if ((cont & 0xc0) != 0x80) return i;  // invalid UTF-8: one key per broken run
     }
     return n;
+}
+
+bool string_under_way(std::string_view bytes) {
+    key_event ev;
+    return bytes.size() >= 2 && bytes[0] == esc && opens_string(bytes[1]) &&
+           decode_key(bytes, false, ev) == 0;
 }
 
 bool holds_interrupt(std::string_view bytes) {

@@ -25,8 +25,14 @@ struct key_event {
 // Decodes one event from the front of bytes. Returns the number of bytes used,
 // or 0 when bytes is empty or holds only the start of a sequence that more
 // bytes may complete; with at_end set, an unfinished sequence is decoded as
-// far as it goes (a lone ESC is a key of its own).
+// far as it goes (a lone ESC is a key of its own, an unfinished terminal
+// string a reply that is dropped whole).
 std::size_t decode_key(std::string_view bytes, bool at_end, key_event& ev);
+
+// Does bytes start with a terminal string (OSC, DCS, APC, PM, SOS) whose end
+// has not come yet? Its rest may come in a later read, well after the bytes
+// of a key would; decode_key with at_end drops such a string whole.
+bool string_under_way(std::string_view bytes);
 
 // Does bytes hold a Ctrl+C anywhere among its complete events? The terminal
 // checks what arrives at once, so Ctrl+C behind queued keys still ends the game.

@@ -20,6 +20,10 @@ namespace {
 
 // A lone ESC is a key when no more bytes follow within this time.
 constexpr long long esc_timeout_ms = 30;
+// A terminal string (a colour or clipboard answer, a title) may come in
+// pieces far apart on a slow link; it is dropped whole when no more of it
+// comes within this time.
+constexpr long long string_timeout_ms = 1000;
 // A terminal that does not answer its queries in this time is a plain one.
 constexpr long long probe_timeout_ms = 100;
 // Before a line read, a kitty terminal (which answers) gets this long.
@@ -77,7 +81,7 @@ class tty_input : public input_half {
     void pause() override {
         if (reading_lines_) end_lines();
         auto read = [this](std::string&, bool partial) {
-            return read_more(partial ? monotonic_ms() + esc_timeout_ms : -1);
+            return read_more(partial ? rest_deadline() : -1);
         };
         key_state::pause_end end = keys_.pause_over(buf_, read);
         if (end == key_state::pause_end::interrupt) end_by_interrupt();
@@ -136,6 +140,12 @@ class tty_input : public input_half {
         }
         if (drop_keys && !got.da1) buf_.clear();
         return got;
+    }
+
+    // How long the unfinished sequence at the front of the buffer may wait
+    // for its rest before it is decoded as it stands.
+    long long rest_deadline() const {
+        return monotonic_ms() + (string_under_way(buf_) ? string_timeout_ms : esc_timeout_ms);
     }
 
     // Waits for input until the deadline (-1: none) and appends it to the
@@ -206,8 +216,8 @@ class tty_input : public input_half {
             std::string before = editor_.shown();
             line_editor::result got = editor_.feed(buf_, false);
             if (got == line_editor::result::typing && !buf_.empty() &&
-                !read_more(monotonic_ms() + esc_timeout_ms)) {
-                got = editor_.feed(buf_, true);  // an unfinished sequence: a lone ESC
+                !read_more(rest_deadline())) {
+                got = editor_.feed(buf_, true);  // a lone ESC, or a string cut short
             }
             if (editor_.shown() != before) view_.line_typed(editor_.shown());
             if (got == line_editor::result::done) return editor_.text();
