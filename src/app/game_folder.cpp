@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "save/save_code.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -85,7 +86,7 @@ game_folder choose_folder(const folder_facts& facts) {
         } else if (!facts.home.empty()) {
             folder.work = join(facts.home, ".local/share/mzq");
         } else {
-            folder.error = "neither XDG_DATA_HOME nor HOME is set";
+            folder.error = tr_msg("XDG_DATA_HOME 和 HOME 都没有设置");
         }
     }
     return folder;
@@ -112,7 +113,7 @@ std::string enter_folder(const game_folder& folder) {
         if (std::string reason = make_folders(files); !reason.empty()) return reason;
         if (std::string reason = check_writable(files); !reason.empty()) return reason;
         const std::string save = join(folder.work, save_file);
-        if (!path_exists(save) && !seed_save(save)) return "the save file cannot be written";
+        if (!path_exists(save) && !seed_save(save)) return tr_msg("存档文件无法写入");
     }
     return folder.kind == folder_kind::current ? "" : change_folder(folder.work);
 }

@@ -1,4 +1,4 @@
-// mzq: options, the working folder, the console, then the game.
+// mzq: the languages, options, the working folder, the console, then the game.
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -11,6 +11,7 @@
 #include "save/news.h"
 #include "screens/screens.h"
 #include "shell/console.h"
+#include "text/language.h"
 
 namespace {
 
@@ -25,27 +26,48 @@ struct ending {
 
 // Says why the game cannot work in its folder; returns the exit status.
 int folder_failure(const mzq::game_folder& folder, const std::string& reason) {
+    using mzq::fill, mzq::tr_msg;
     const std::string& work = folder.work;
     if (folder.kind == mzq::folder_kind::option) {
-        mzq::print_message("mzq: cannot work in " + work + ": " + reason + "\n", true);
+        mzq::print_message(fill(tr_msg("mzq: 无法在 %s 中运行: %s\n"), {work, reason}), true);
         return 2;
     }
     if (folder.error.empty()) {
-        mzq::print_message("mzq: cannot keep the game's files in " + work + ": " + reason + "\n",
-                           true);
+        mzq::print_message(fill(tr_msg("mzq: 无法把游戏文件放在 %s: %s\n"), {work, reason}), true);
     } else {
-        mzq::print_message("mzq: no folder for the game's files: " + reason + "\n", true);
+        mzq::print_message(fill(tr_msg("mzq: 没有存放游戏文件的文件夹: %s\n"), {reason}), true);
     }
-    mzq::print_message("mzq: set XDG_DATA_HOME to a folder you can write, or play with -C DIR\n",
+    mzq::print_message(tr_msg("mzq: 请把 XDG_DATA_HOME 设为你能写入的文件夹,或用 -C 目录 来玩\n"),
                        true);
     return mzq::folder_failure_status;
 }
 
+// The languages of the run: --lang for both the screens and the messages,
+// else the user's language, from the environment as gettext reads it or
+// else from the system (Windows).
+void use_languages(const std::string& lang) {
+    std::string user = lang;
+    if (user.empty()) {
+        user = mzq::environment_language(std::getenv)
+                   .value_or(std::string(mzq::spoken_language(mzq::system_language())));
+    }
+    const mzq::language_choice choice = mzq::choose_languages(user);
+    mzq::set_screen_language(choice.screens);
+    mzq::set_message_language(choice.messages);
+}
+
 ending run(const std::vector<std::string>& args) {
+    use_languages("");
     mzq::options opt = mzq::parse_options(args);
+    if (!opt.lang.empty()) {
+        use_languages(opt.lang);
+        // A bad option after --lang is told in the language it asked for.
+        if (!opt.error.empty()) opt = mzq::parse_options(args);
+    }
     if (!opt.error.empty()) {
-        mzq::print_message(
-            opt.error + "\n" + mzq::usage_text + "Try 'mzq --help' for more information.\n", true);
+        mzq::print_message(opt.error + "\n" + mzq::usage_text() +
+                               mzq::tr_msg("运行 'mzq --help' 查看更多说明。\n"),
+                           true);
         return {2, true};
     }
     // Arguments are UTF-8 on every platform.
@@ -68,7 +90,7 @@ ending run(const std::vector<std::string>& args) {
     mzq::set_news_host(opt.news_host);
     auto console = mzq::open_console();
     mzq::set_backend(console.get());
-    mzq::set_console_title(version_text);
+    mzq::set_console_title(mzq::tr(version_text));
     // The game ends on its own only after error 0x01 or 0x11, whose red line
     // stays on the screen; the end of input leaves nothing to read.
     int status = mzq::run_game(*console);
@@ -80,6 +102,6 @@ ending run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     mzq::prepare_process();
     ending end = run(mzq::program_arguments(argc, argv));
-    if (end.message) mzq::keep_window_open("按任意键退出");
+    if (end.message) mzq::keep_window_open(mzq::tr("按任意键退出"));
     return end.status;
 }

@@ -39,6 +39,12 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // text to a console (Windows: UTF-16), as UTF-8 bytes when redirected.
 void print_message(std::string_view utf8, bool to_error);
 
+// The user's language where the system keeps one of its own, as a locale or
+// language name ("en-US"): Windows' user interface language. Empty where the
+// language is the locale's, which the environment names (POSIX; the browser,
+// whose environment holds the page's language).
+std::string system_language();
+
 // Names the console window while the game runs; the old name comes back
 // when the program ends. Does nothing where the program has no window.
 void set_console_title(std::string_view utf8);

@@ -231,7 +231,7 @@ TEST_F(EnterFolder, OptionAndCurrentFolder) {
 TEST(GameFolder, HelpNamesTheFolder) {
     folder_facts f = installed();
     std::string help = help_text(choose_folder(f));
-    EXPECT_EQ(help.rfind(usage_text, 0), 0u);
+    EXPECT_EQ(help.rfind(usage_text(), 0), 0u);
     EXPECT_NE(help.find(f.xdg_data_home + "/mzq\n"), std::string::npos) << help;
     EXPECT_NE(help.find(f.data_dir + "/strings/notice1.mzq\n"), std::string::npos) << help;
     for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  130 ", "\n  255 "}) {

@@ -30,7 +30,7 @@ const char* const kill_story =
     "趁着喵喵倒下,尖刺都在为他悲伤,你趁机溜了出去, 进入了一片黑暗中......";
 const char* const spike_wall_story =
     "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......";
-const char* const win_prompt = "按任意键返回首页";
+const char* const escape_prompt = "按任意键返回首页";
 
 const frame death = lines_of(death_text, 14);
 
@@ -132,7 +132,7 @@ TEST_F(Level4, EasyStopSequence) {
     ASSERT_FALSE(play(easy, stop_walls));
     EXPECT_TRUE(shows(last_frame(), room_turn(walls_stopped, room(2, 12).player(7, 9))));
 
-    const frame door_win = story_frame(door_story, win_prompt);
+    const frame door_win = story_frame(door_story, escape_prompt);
     ASSERT_FALSE(play(easy, stop_walls + to_door));
     EXPECT_TRUE(shows(last_frame(), door_win));
     ASSERT_FALSE(play(easy, "1313" + to_door));
@@ -161,7 +161,7 @@ TEST_F(Level4, NormalRemovesTheCharacter) {
     EXPECT_TRUE(shows(last_frame(), room_turn(character_met, room(6, 8).player(7, 10))));
 
     ASSERT_FALSE(play(normal, remove_character));
-    EXPECT_TRUE(shows(last_frame(), story_frame(kill_story, win_prompt)));
+    EXPECT_TRUE(shows(last_frame(), story_frame(kill_story, escape_prompt)));
     ASSERT_TRUE(play(normal, "dde2xak"));
     EXPECT_TRUE(died());
 }
@@ -170,7 +170,7 @@ TEST_F(Level4, NormalRemovesTheCharacter) {
 // switches it on, A+K steps onto the character and removes it.
 TEST_F(Level4, NormalChords) {
     ASSERT_FALSE(play(normal, "d(de)2(ak)"));
-    EXPECT_TRUE(shows(last_frame(), story_frame(kill_story, win_prompt)));
+    EXPECT_TRUE(shows(last_frame(), story_frame(kill_story, escape_prompt)));
 }
 
 // Normal: 2 before the television is on, and K off the character, do nothing.
@@ -201,7 +201,7 @@ TEST_F(Level4, AchievementLineOnce) {
 // the spike wall; one column off, the player dies. Key 2 does nothing.
 TEST_F(Level4, HardColumnEleven) {
     ASSERT_FALSE(play(hard, pass_spikes));
-    EXPECT_TRUE(shows(last_frame(), story_frame(spike_wall_story, win_prompt)));
+    EXPECT_TRUE(shows(last_frame(), story_frame(spike_wall_story, escape_prompt)));
     ASSERT_FALSE(play(hard, "d" + repeat("e", 6)));
     EXPECT_TRUE(died());
     ASSERT_FALSE(play(hard, "dde2"));

@@ -71,7 +71,7 @@ TEST(Options, Table) {
 // The error of a bad option names it, so that the usage line makes sense.
 TEST(Options, ErrorNamesTheOption) {
     EXPECT_NE(parse_options({"--bogus"}).error.find("--bogus"), std::string::npos);
-    EXPECT_NE(std::string(usage_text).find("--news-host URL"), std::string::npos);
+    EXPECT_NE(usage_text().find("--news-host URL"), std::string::npos);
 }
 
 // Keeps MZQ_NEWS_HOST and the --news-host setting as they were.

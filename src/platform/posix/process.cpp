@@ -1,7 +1,8 @@
 // The process's own services on POSIX systems, and in the browser build,
 // whose runtime is a POSIX one: arguments and messages are UTF-8 bytes as they
-// come; a terminal window belongs to its shell and the page is the browser's,
-// so neither takes the game's title nor needs to be kept open.
+// come; the user's language is the locale's, in the environment (the
+// browser's runtime puts the page's language there); a terminal window belongs to its shell and the
+// page is the browser's, so neither takes the game's title nor needs to be kept open.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ void print_message(std::string_view utf8, bool to_error) {
     std::FILE* stream = to_error ? stderr : stdout;
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
     std::fflush(stream);
+}
+
+std::string system_language() {
+    return {};
 }
 
 void set_console_title(std::string_view) {}

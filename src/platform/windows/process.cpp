@@ -1,5 +1,5 @@
-// The process's own services on Windows: the wide command line, messages
-// outside the game's screens, and keeping a console window that was opened
+// The process's own services on Windows: the wide command line, the user's
+// language, messages outside the game's screens, and keeping a console window that was opened
 // for the game until its last message has been read.
 #include <windows.h>
 // shellapi.h needs windows.h first.
@@ -24,6 +24,14 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     for (int i = 1; i < count; ++i) args.push_back(narrow(wide[i]));
     LocalFree(wide);
     return args;
+}
+
+// The user interface language's name, as LCIDToLocaleName gives it ("zh-CN").
+std::string system_language() {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH];
+    const LCID id = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    if (LCIDToLocaleName(id, name, LOCALE_NAME_MAX_LENGTH, 0) == 0) return {};
+    return narrow(name);
 }
 
 void print_message(std::string_view utf8, bool to_error) {
