@@ -13,7 +13,7 @@ set(mzq_games_dir games)
 set(mzq_data_dir ${CMAKE_INSTALL_DATADIR}/games/mzq)
 file(RELATIVE_PATH mzq_data_from_program
     ${CMAKE_INSTALL_PREFIX}/${mzq_games_dir} ${CMAKE_INSTALL_FULL_DATADIR}/games/mzq)
-target_compile_definitions(mzq_game PRIVATE MZQ_DATA_FROM_PROGRAM="${mzq_data_from_program}")
+target_compile_definitions(mzq_app PRIVATE MZQ_DATA_FROM_PROGRAM="${mzq_data_from_program}")
 
 set(MZQ_DEB_MAINTAINER "The mzq developers <mzq@example.org>" CACHE STRING
     "The Debian package's Maintainer field and the changelog's signer")
