@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     con.record_frames(false);
     mzq::set_backend(&con);
     try {
-        mzq::run_game(con);
+        mzq::run_game();
     } catch (const mzq::interrupted&) {
     }
     mzq::set_backend(nullptr);

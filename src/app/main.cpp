@@ -93,7 +93,7 @@ ending run(const std::vector<std::string>& args) {
     mzq::set_console_title(mzq::tr(version_text));
     // The game ends on its own only after error 0x01 or 0x11, whose red line
     // stays on the screen; the end of input leaves nothing to read.
-    int status = mzq::run_game(*console);
+    int status = mzq::run_game();
     return {status, status != 0};
 }
 

@@ -12,14 +12,14 @@ namespace mzq {
 namespace {
 
 // Key 0: save, and show the code under the menu for a second.
-void save_from_menu(handle h) {
+void save_from_menu() {
     std::string code = out(coin, cs[1], ac);
     if (output(code)) {
         color(4);
         put("./file/userdata.txt修改已生效:");
         put_line(code);
     } else {
-        report_save_failure(h, code);
+        report_save_failure(code);
     }
     color(7);
     wait(1);
@@ -27,9 +27,9 @@ void save_from_menu(handle h) {
 
 }  // namespace
 
-void draw_menu(handle h) {
+void draw_menu() {
     cls();
-    logo(h);
+    logo(output_handle());
     color(8);
     put_line("请选择想要游玩的章节:");
     color(cs[1] > 4 ? 10 : 12);
@@ -55,17 +55,18 @@ void draw_menu(handle h) {
 }
 
 // Every poll that holds acts in turn, each seeing the keys of its own moment.
-void menu_pass(handle h, handle window) {
-    draw_menu(h);
+void menu_pass() {
+    const handle h = output_handle();
+    draw_menu();
     pause();
-    if (key_down('0')) save_from_menu(h);
+    if (key_down('0')) save_from_menu();
     if (key_down('9')) {
         cls();
         atimet(h);
     }
     if (Ctrl_E()) {
         cls();
-        ctrl(h, window);
+        ctrl(h, window_handle());
     }
     if (exit()) {
         cls();
@@ -77,13 +78,14 @@ void menu_pass(handle h, handle window) {
     }
 }
 
-int run_game(handle h) {
+int run_game() {
+    const handle h = output_handle();
     cs[0] = cs[1] = cs[2] = 0;
     try {
         int failure = read(h);
         if (failure != 0) return failure;
         enter_game_screen();
-        for (;;) menu_pass(h, h);
+        for (;;) menu_pass();
     } catch (const input_closed&) {
         return 0;
     }

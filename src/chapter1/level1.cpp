@@ -134,44 +134,44 @@ std::optional<ending> event_checks(level1& s) {
 }
 
 // Turns until one reaches an ending.
-ending play(handle h, level1& s) {
+ending play(level1& s) {
     for (;;) {
         cls();
         status_line(status_text(s.state));
         draw_grid(s.m, s.p, cells);
-        colorclear(h);
+        colorclear(output_handle());
         pause();
         move_poll(s.m, s.p, interior(s.m));
         if (std::optional<ending> e = event_checks(s)) return *e;
     }
 }
 
-void show_ending(handle h, ending e) {
+void show_ending(ending e) {
     switch (e) {
         case ending::shown_the_way:
-            ending_story(h, win_easy_story);
-            first_clear(h, 1);
+            ending_story(win_easy_story);
+            first_clear(1);
             break;
         case ending::door_kicked:
-            ending_story(h, win_kick_story);
-            first_clear(h, 1);
+            ending_story(win_kick_story);
+            first_clear(1);
             break;
         case ending::no_key:
-            story_screen(h, no_key_story, loss_prompt);
+            story_screen(no_key_story, loss_prompt);
             break;
         case ending::brother:
-            story_screen(h, brother_story, loss_prompt);
+            story_screen(brother_story, loss_prompt);
             break;
     }
 }
 
 }  // namespace
 
-void case1(handle h) {
-    level_start(h, 1, intro, after_intro::prompt);
+void case1(handle) {
+    level_start(1, intro, after_intro::prompt);
     cls();
     level1 s;
-    show_ending(h, play(h, s));
+    show_ending(play(s));
 }
 
 }  // namespace mzq

@@ -108,7 +108,7 @@ void set_up(level2& s) {
     }
 }
 
-void draw_turn(handle h, const level2& s) {
+void draw_turn(const level2& s) {
     cls();
     switch (s.now) {
         case task::no_left:
@@ -123,7 +123,7 @@ void draw_turn(handle h, const level2& s) {
             break;
     }
     draw_grid(s.m, s.p, cells);
-    colorclear(h);
+    colorclear(output_handle());
 }
 
 // The key tests D, A, S with the rules inside them; D and A can break a
@@ -139,22 +139,22 @@ std::optional<ending> test_d(level2& s, const bounds& b) {
     return std::nullopt;
 }
 
-std::optional<ending> test_a(handle h, level2& s, const bounds& b) {
+std::optional<ending> test_a(level2& s, const bounds& b) {
     if (!key_down('A')) return std::nullopt;
     if (s.now == task::no_left) return ending::spikes;
     if (s.now == task::no_right) {
-        story_screen(h, wall_story, continue_prompt);
+        story_screen(wall_story, continue_prompt);
     } else {
         try_move(s.m, s.p, 'A', b);
     }
     return std::nullopt;
 }
 
-void test_s(handle h, level2& s, const bounds& b) {
+void test_s(level2& s, const bounds& b) {
     if (!key_down('S')) return;
     if (s.now == task::no_right) {
         if (s.p.row + 1 > b.bottom || s.m.at(s.p.row + 1, s.p.col) == 1) {
-            story_screen(h, wall_story, continue_prompt);
+            story_screen(wall_story, continue_prompt);
         }
         return;
     }
@@ -163,30 +163,30 @@ void test_s(handle h, level2& s, const bounds& b) {
 
 // W at the start: easy's look-alike wall lets the player through to the
 // landing cell and walls it off behind; on normal and hard it is real.
-void test_w(handle h, level2& s, const bounds& b) {
+void test_w(level2& s, const bounds& b) {
     if (!key_down('W')) return;
     if (s.p == start && current_difficulty() == difficulty_level::easy) {
         s.now = task::no_right;
         s.p.row = landing.row;
         s.m.at(above_landing) = 1;
-        story_screen(h, illusion_story, continue_prompt);
+        story_screen(illusion_story, continue_prompt);
     } else if (s.p == start) {
-        story_screen(h, paint_story, continue_prompt);
+        story_screen(paint_story, continue_prompt);
     } else {
         try_move(s.m, s.p, 'W', b);
     }
 }
 
 // T during task 2: /tp on easy and normal, the anti-cheat story on hard.
-void test_t(handle h, level2& s) {
+void test_t(level2& s) {
     if (s.now != task::no_right || !key_down('T')) return;
     if (current_difficulty() == difficulty_level::hard) {
-        story_screen(h, anti_cheat_story, continue_prompt);
+        story_screen(anti_cheat_story, continue_prompt);
         return;
     }
     s.now = task::no_door;
     s.p.col = command_column;
-    story_screen(h, tp_story, continue_prompt);
+    story_screen(tp_story, continue_prompt);
 }
 
 // Counts the letters of /kill during task 2 on hard, one per turn and key held.
@@ -199,75 +199,75 @@ void count_letters(level2& s) {
 
 // The counters only grow, so /kill fires when they first stand at exactly
 // K, I, L, L and never once one has gone past.
-void test_kill(handle h, level2& s) {
+void test_kill(level2& s) {
     if (s.k_count == 1 && s.i_count == 1 && s.l_count == 2 &&
         current_difficulty() == difficulty_level::hard && s.now == task::no_right) {
         s.now = task::no_door;
         s.p.col = command_column;
-        story_screen(h, kill_story, continue_prompt);
+        story_screen(kill_story, continue_prompt);
     }
 }
 
 // One turn after the key press; returns the ending the turn reached.
-std::optional<ending> play_turn(handle h, level2& s) {
+std::optional<ending> play_turn(level2& s) {
     const bounds b = interior(s.m);
     if (std::optional<ending> e = test_d(s, b)) return e;
-    if (std::optional<ending> e = test_a(h, s, b)) return e;
-    test_s(h, s, b);
+    if (std::optional<ending> e = test_a(s, b)) return e;
+    test_s(s, b);
     if (s.p == door && s.now == task::no_door) {
         return current_difficulty() == difficulty_level::hard ? ending::door_win : ending::bounce;
     }
-    test_w(h, s, b);
-    test_t(h, s);
+    test_w(s, b);
+    test_t(s);
     count_letters(s);
     if (s.p == landing && current_difficulty() != difficulty_level::easy &&
         s.now == task::no_left) {
-        story_screen(h, fake_wall_story, continue_prompt);
+        story_screen(fake_wall_story, continue_prompt);
         s.now = task::no_right;
     }
-    test_kill(h, s);
+    test_kill(s);
     return std::nullopt;
 }
 
 // Turns until one reaches an ending.
-ending play(handle h, level2& s) {
+ending play(level2& s) {
     for (;;) {
-        draw_turn(h, s);
+        draw_turn(s);
         pause();
-        if (std::optional<ending> e = play_turn(h, s)) return *e;
+        if (std::optional<ending> e = play_turn(s)) return *e;
     }
 }
 
-void show_ending(handle h, ending e) {
+void show_ending(ending e) {
     cls();
     switch (e) {
         case ending::spikes:
-            story_screen(h, spikes_story, loss_prompt);
+            story_screen(spikes_story, loss_prompt);
             break;
         case ending::spring:
-            story_screen(h, spring_story, loss_prompt);
+            story_screen(spring_story, loss_prompt);
             break;
         case ending::bounce:
-            story_screen(h, bounce_story, loss_prompt);
+            story_screen(bounce_story, loss_prompt);
             break;
         case ending::door_win:
-            story_screen(h, door_win_story, win_prompt);
-            first_clear(h, 2);
+            story_screen(door_win_story, win_prompt);
+            first_clear(2);
             break;
         case ending::hole_win:
-            ending_story(h, hole_win_story);
-            first_clear(h, 2);
+            ending_story(hole_win_story);
+            first_clear(2);
             break;
     }
 }
 
 }  // namespace
 
-void case2(handle h) {
-    level_start(h, 2, intro, after_intro::empty_line_and_prompt);
+void case2(handle) {
+    level_start(2, intro, after_intro::empty_line_and_prompt);
     level2 s;
     set_up(s);
-    show_ending(h, play(h, s));
+    show_ending(play(s));
 }
 
 }  // namespace mzq

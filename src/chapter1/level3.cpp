@@ -99,12 +99,12 @@ std::string status_text(const level3& s) {
            "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
 }
 
-void draw_turn(handle h, const level3& s) {
+void draw_turn(const level3& s) {
     cls();
     status_line(status_text(s));
     draw_grid(s.m, s.p,
               current_difficulty() == difficulty_level::easy ? easy_cells : monster_cells);
-    colorclear(h);
+    colorclear(output_handle());
 }
 
 // D counts for the hidden step counter before its own wall test, so the
@@ -121,9 +121,9 @@ void count_step(level3& s) {
 }
 
 // The event checks of a turn, in order; returns the ending the turn reached.
-std::optional<ending> event_checks(handle h, level3& s) {
+std::optional<ending> event_checks(level3& s) {
     if (s.m.at(s.p) == good_sweet_code) {
-        story_screen(h, good_sweet_story, continue_prompt);
+        story_screen(good_sweet_story, continue_prompt);
         s.m.at(good_sweet) = 0;
         s.m.at(bad_sweet_spot) = bad_sweet_code;
         s.m.at(gate) = gate_code;
@@ -140,13 +140,13 @@ std::optional<ending> event_checks(handle h, level3& s) {
 }
 
 // Turns until one reaches an ending.
-ending play(handle h, level3& s) {
+ending play(level3& s) {
     for (;;) {
-        draw_turn(h, s);
+        draw_turn(s);
         pause();
         count_step(s);
         move_poll(s.m, s.p, interior(s.m));
-        if (std::optional<ending> e = event_checks(h, s)) return *e;
+        if (std::optional<ending> e = event_checks(s)) return *e;
     }
 }
 
@@ -176,38 +176,39 @@ std::optional<int> read_code() {
 
 // The scene at the stone or monster: its text, the one code entry, and the
 // ending the code earns.
-void door_code_scene(handle h, const level3& s) {
+void door_code_scene(const level3& s) {
     cls();
-    print(current_difficulty() == difficulty_level::easy ? stone_scene : monster_scene, h);
+    print(current_difficulty() == difficulty_level::easy ? stone_scene : monster_scene,
+          output_handle());
     if (!code_right(s, read_code())) {
-        story_screen(h, wrong_code_story, fail_prompt);
+        story_screen(wrong_code_story, fail_prompt);
         return;
     }
-    story_screen(h, right_code_story, win_prompt);
-    first_clear(h, 3);
+    story_screen(right_code_story, win_prompt);
+    first_clear(3);
 }
 
-void show_ending(handle h, const level3& s, ending e) {
+void show_ending(const level3& s, ending e) {
     switch (e) {
         case ending::bad_sweet:
-            story_screen(h, bad_sweet_story, fail_prompt);
+            story_screen(bad_sweet_story, fail_prompt);
             break;
         case ending::trap_door:
-            story_screen(h, door_story, fail_prompt);
+            story_screen(door_story, fail_prompt);
             break;
         case ending::code_entry:
-            door_code_scene(h, s);
+            door_code_scene(s);
             break;
     }
 }
 
 }  // namespace
 
-void case3(handle h) {
-    level_start(h, 3, intro, after_intro::key_wait);
+void case3(handle) {
+    level_start(3, intro, after_intro::key_wait);
     level3 s;
     set_up(s);
-    show_ending(h, s, play(h, s));
+    show_ending(s, play(s));
 }
 
 }  // namespace mzq

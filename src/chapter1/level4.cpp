@@ -169,14 +169,14 @@ ending play(level4& s) {
     }
 }
 
-void show_ending(handle h, ending e) {
+void show_ending(ending e) {
     cls();
     const char* story = nullptr;
     switch (e) {
         case ending::spiked:
             color(14);
             put_line(death_text);  // written at once, not typed
-            colorclear(h);
+            colorclear(output_handle());
             pause();
             return;
         case ending::door_escape:
@@ -189,17 +189,17 @@ void show_ending(handle h, ending e) {
             story = spike_wall_story;
             break;
     }
-    story_screen(h, story, win_prompt);
-    first_clear(h, 4);
+    story_screen(story, win_prompt);
+    first_clear(4);
 }
 
 }  // namespace
 
-void case4(handle h) {
-    level_start(h, 4, current_difficulty() == difficulty_level::easy ? intro_easy : intro_other,
+void case4(handle) {
+    level_start(4, current_difficulty() == difficulty_level::easy ? intro_easy : intro_other,
                 after_intro::empty_line_and_prompt);
     level4 s;
-    show_ending(h, play(s));
+    show_ending(play(s));
 }
 
 }  // namespace mzq

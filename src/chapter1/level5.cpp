@@ -154,36 +154,36 @@ ending play(level5& s) {
 
 // The escape has its own layout: the chapter's closing lines in yellow
 // right under the story, and the prompt with no line break.
-void won_ending(handle h) {
+void won_ending() {
     cls();
-    print(won_story, h);
+    print(won_story, output_handle());
     color(14);
     put_line(chapter_done);
     put("\n");
-    colorclear(h);
+    colorclear(output_handle());
     put(home_prompt);
     pause();
-    first_clear(h, 5);
+    first_clear(5);
 }
 
-void show_ending(handle h, const level5& s, ending e) {
+void show_ending(const level5& s, ending e) {
     if (e == ending::caught) {
-        story_screen(h, caught_story, home_prompt);
+        story_screen(caught_story, home_prompt);
         return;
     }
     // Reaching the door with the monster on the heels earns "极限拉扯I";
     // set before the first-clear update so that a first clear saves it.
     if (s.state == monster_state::chasing) ac[1] = 1;
-    won_ending(h);
+    won_ending();
 }
 
 }  // namespace
 
-void case5(handle h) {
-    level_start(h, 5, intro, after_intro::empty_line_and_prompt);
+void case5(handle) {
+    level_start(5, intro, after_intro::empty_line_and_prompt);
     cls();
     level5 s;
-    show_ending(h, s, play(s));
+    show_ending(s, play(s));
 }
 
 }  // namespace mzq

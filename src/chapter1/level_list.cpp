@@ -99,10 +99,10 @@ void draw_list() {
 
 // The briefing of level n: title, difficulty and rating, three seconds'
 // notice (levels 1 to 4 say so), then the level itself.
-void briefing(handle h, int n) {
+void briefing(int n) {
     const level_entry& level = levels[n - 1];
     cls();
-    logo(h);
+    logo(output_handle());
     color(7);
     put_line(level.title);
     color(8);
@@ -119,20 +119,20 @@ void briefing(handle h, int n) {
         put_line("游戏将在3秒后开始");
     }
     wait(3);
-    level.run(h);
+    level.run(output_handle());
 }
 
 }  // namespace
 
 // Only the first key that holds acts: an open level's key, then B. A key of
 // a level that is not open yet falls through to the next test.
-void ch_case1(handle h) {
+void ch_case1(handle) {
     for (;;) {
         draw_list();
         pause();
         for (int n = 1; n <= level_count; ++n) {
             if (key_down(levels[n - 1].key) && is_open(n, cs[1])) {
-                briefing(h, n);
+                briefing(n);
                 return;
             }
         }

@@ -103,32 +103,32 @@ void move_poll(const maze& m, pos& p, const bounds& b) {
     for (int key : {'D', 'A', 'S', 'W'}) try_move(m, p, key, b);
 }
 
-void level_start(handle h, int level, const std::string& story, after_intro after) {
+void level_start(int level, const std::string& story, after_intro after) {
     cls();
     if (!intro_due(level)) return;
-    print(story, h);
+    print(story, output_handle());
     if (after == after_intro::empty_line_and_prompt) put("\n");
     if (after != after_intro::key_wait) put_line(continue_prompt);
     pause();
 }
 
-void story_screen(handle h, const std::string& story, const std::string& prompt) {
+void story_screen(const std::string& story, const std::string& prompt) {
     cls();
-    print(story, h);
+    print(story, output_handle());
     put("\n");
     put_line(prompt);
     pause();
 }
 
-void ending_story(handle h, const std::string& story) {
+void ending_story(const std::string& story) {
     cls();
-    print(story, h);
+    print(story, output_handle());
 }
 
-void first_clear(handle h, int level) {
+void first_clear(int level) {
     if (cs[1] != level - 1) return;
     cs[1] = level;
-    if (!save_progress(h, level)) pause();
+    if (!save_progress(level)) pause();
 }
 
 }  // namespace mzq

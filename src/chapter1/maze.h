@@ -123,21 +123,21 @@ enum class after_intro { empty_line_and_prompt, prompt, key_wait };
 
 // The start of a level: cls, then, while the level is not cleared yet and
 // stories are on, its intro story typed, what follows it, and the key wait.
-void level_start(handle h, int level, const std::string& story, after_intro after);
+void level_start(int level, const std::string& story, after_intro after);
 
 // A story screen, for an interlude during play (with the continue prompt) or
 // a level's ending: cls, the story, an empty line, the prompt, a line break,
 // the key wait.
-void story_screen(handle h, const std::string& story, const std::string& prompt);
+void story_screen(const std::string& story, const std::string& prompt);
 // An ending with no prompt and no wait (the quick wins of levels 1 and 2):
 // cls and the story; the main menu replaces it as soon as the level returns.
-void ending_story(handle h, const std::string& story);
+void ending_story(const std::string& story);
 
 // The first-clear update after a win of level n: when cs[1] is n-1 it becomes
 // n and the save code is written. A later win changes nothing. If the save
 // fails, the failure line (with the code to note down) waits for a key, since
 // the main menu would otherwise clear it at once.
-void first_clear(handle h, int level);
+void first_clear(int level);
 
 extern const char* const continue_prompt;  // "按任意键继续游戏"
 

@@ -12,11 +12,11 @@ namespace mzq {
 namespace {
 
 // A bright red error line, the one-second wait, back to white.
-void report_error(handle h, const char* text) {
+void report_error(const char* text) {
     color(12);
     put_line(text);
     wait(1);
-    colorclear(h);
+    colorclear(output_handle());
 }
 
 // A typed code may be short: a missing position reads as byte 0, which is in
@@ -41,7 +41,7 @@ int read(handle h) {
     char_change(code_at(code, 2), ac, h);
     auto progress = progress_of(code_at(code, 1));
     if (!progress) {
-        report_error(h, "读入存档码错误,代码:0x01");
+        report_error("读入存档码错误,代码:0x01");
         return 1;
     }
     cs[1] = *progress;
@@ -54,9 +54,9 @@ int read(handle h) {
     long long answer = read_int().value_or(0);
     drop_line();
     if (answer == 1) {
-        content = fetch_news(h);
+        content = fetch_news();
     } else if (answer != 0) {
-        report_error(h, "读入数据错误,代码:0x11");
+        report_error("读入数据错误,代码:0x11");
         return -1;
     }
     cls();

@@ -44,12 +44,12 @@ std::string first_line(const std::string& path) {
     return line;
 }
 
-std::string fetch_news(handle h, int max_seconds) {
+std::string fetch_news(int max_seconds) {
     const std::string host = news_host();
     if (!is_https(host)) return {};
     color(8);
     put_line("正在获取游戏动态......");
-    colorclear(h);
+    colorclear(output_handle());
     flush();
     if (!download(host + "/mzq/data.txt", news_file, max_seconds, news_max_bytes)) return {};
     return first_line(news_file);

@@ -27,7 +27,7 @@ std::string news_host();
 // 2xx reply of 1 to news_max_bytes bytes is taken. Any failure returns ""
 // silently and leaves an older data.txt as it was. A grey line tells the
 // player why the game waits.
-std::string fetch_news(handle h, int max_seconds = news_max_seconds);
+std::string fetch_news(int max_seconds = news_max_seconds);
 
 // The first line of a file without "\n" or a "\r" before it, from at most
 // its first news_max_bytes; "" if the file cannot be read or is no regular

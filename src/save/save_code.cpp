@@ -31,17 +31,17 @@ bool output(std::string code) {
     return replace_file(save_path, code);
 }
 
-void report_save_failure(handle h, const std::string& code) {
+void report_save_failure(const std::string& code) {
     color(12);
     put("存档文件./file/userdata.txt无法写入,请记下读档码:");
     put_line(code);
-    colorclear(h);
+    colorclear(output_handle());
 }
 
-bool save_progress(handle h, std::int32_t progress) {
+bool save_progress(std::int32_t progress) {
     std::string code = out(coin, progress, ac);
     if (output(code)) return true;
-    report_save_failure(h, code);
+    report_save_failure(code);
     return false;
 }
 

@@ -22,10 +22,10 @@ char ac_change(const std::int32_t ac_flags[2]);
 // be saved.
 bool output(std::string code);
 // Bright red line telling the player the save failed, with the code to keep.
-void report_save_failure(handle h, const std::string& code);
+void report_save_failure(const std::string& code);
 // out() and output() of the current state, reporting a failure on screen;
 // the first-clear update of a won level. Returns whether the save succeeded.
-bool save_progress(handle h, std::int32_t progress);
+bool save_progress(std::int32_t progress);
 
 // The coins of a typed code: 10 times the position of its first character in
 // C_O_I_N, or 0 if it is not there.

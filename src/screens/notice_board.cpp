@@ -32,7 +32,7 @@ std::size_t header_size(std::string_view text) {
 
 // Writes the body through the markup. Markup is a single ASCII byte: the
 // second byte of a two-byte character is text even when it equals D, E or L.
-void show_body(handle h, std::string_view body) {
+void show_body(std::string_view body) {
     std::string plain;  // GBK bytes not yet written
     auto write_plain = [&plain] {
         put(gbk_to_utf8(plain));
@@ -45,7 +45,7 @@ void show_body(handle h, std::string_view body) {
             plain += '\n';
         } else if (b == 'L') {
             write_plain();
-            logo(h);
+            logo(output_handle());
         } else if (b == 'D') {
             plain.append(d_blanks, ' ');
         } else if (b == 'E') {
@@ -108,7 +108,7 @@ void notice(handle h) {
     put(gbk_to_utf8(view.substr(0, header)));
     put("\n");
     colorclear(h);
-    show_body(h, view.substr(header));
+    show_body(view.substr(header));
     if (file.status == small_file::too_large) {
         color(12);
         put_line("公告文件./strings/notice1.mzq超过64KB,无法显示");

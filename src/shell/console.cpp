@@ -29,6 +29,13 @@ handle::handle([[maybe_unused]] const backend& b) noexcept {
     assert(is_active(b) && "a handle passed in names the active console");
 }
 
+handle output_handle() {
+    return handle(console());
+}
+handle window_handle() {
+    return handle(console());
+}
+
 void set_instant(bool on) {
     instant_mode = on;
 }

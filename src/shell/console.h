@@ -18,16 +18,22 @@ void set_backend(backend* b);
 bool is_active(const backend& b);
 
 // The output handle that the screens and a few toolkit functions take, as
-// the game documents them (case1(handle), print(text, handle) ...). It names
-// the active console and carries nothing: every call goes to the active
-// console whatever handle a caller holds. The control console's window
-// handle, the owner of qd's box, is the same console. A handle is made where
-// a console is passed in (main(), a test); debug builds check that it is the
+// the game documents them (case1(handle), print(text, handle) ...), and only
+// they. It names the active console and carries nothing: every call goes to
+// the active console whatever handle a caller holds. The control console's
+// window handle, the owner of qd's box, is the same console. A handle is made
+// where a console is passed in (a test); debug builds check that it is the
 // active one.
 class handle {
   public:
     handle(const backend& b) noexcept;  // implicit: a console stands for its handle
 };
+
+// The handles of the active console, as the game takes them from the system:
+// for a function without a handle of its own that calls one documented with
+// a handle (print, logo, colorclear, a screen).
+handle output_handle();
+handle window_handle();
 
 // --instant: every wait and typewriter delay is skipped, the output unchanged.
 void set_instant(bool on);

@@ -35,7 +35,7 @@ TEST_F(MainMenu, LinesAndColoursByProgress) {
         SCOPED_TRACE(progress);
         cs[1] = progress;
         script("");
-        draw_menu(con());
+        draw_menu();
         const bool done = progress == 5;
         const char* chapter = done ? "第一章节:矩阵探秘(已通关)" : "第一章节:矩阵探秘(冒险中)";
         EXPECT_EQ(con().transcript(), menu_text(chapter, "当前版本:v0.5 \n"));
@@ -65,7 +65,7 @@ TEST_F(MainMenu, NewsLine) {
         SCOPED_TRACE(c.news);
         content = c.news;
         script("");
-        draw_menu(con());
+        draw_menu();
         const char* version = c.shown ? "当前版本:v0.5 最新版本:v1.0+\n\n" : "当前版本:v0.5 \n";
         EXPECT_EQ(con().transcript(), menu_text(chapter, version));
         EXPECT_EQ(text_color(con().current(), "最新版本:v1.0+"), c.shown ? 12 : absent);
@@ -78,7 +78,7 @@ TEST_F(MainMenu, SaveKey) {
     coin = 30;
     ac[1] = 1;
     script("0");
-    menu_pass(con(), con());
+    menu_pass();
     const std::string code = out(30, 0, ac);
     EXPECT_EQ(code[1], '0') << "nothing cleared yet";
     std::string file;
@@ -98,9 +98,9 @@ TEST_F(MainMenu, SaveKey) {
 // Saving twice leaves only the second code in the save file.
 TEST_F(MainMenu, SavingTwiceKeepsTheSecondCode) {
     script("00");
-    menu_pass(con(), con());
+    menu_pass();
     cs[1] = 4;
-    menu_pass(con(), con());
+    menu_pass();
     std::string file;
     ASSERT_TRUE(saved(&file));
     EXPECT_EQ(file, out(0, 4, ac));
@@ -111,7 +111,7 @@ TEST_F(MainMenu, SavingTwiceKeepsTheSecondCode) {
 TEST_F(MainMenu, FailedSaveIsShownAsFailure) {
     std::ofstream("file") << "a file where the folder should be";
     script("0");
-    menu_pass(con(), con());
+    menu_pass();
     const screen* shown = con().last_frame_with(failed_line);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(text_color(*shown, failed_line + out(0, 0, ac)), 12);
@@ -160,7 +160,7 @@ TEST_F(MainMenu, KeysOfOnePass) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all("file");
         script(c.keys);
-        run_to_end([&] { menu_pass(con(), con()); });
+        run_to_end([&] { menu_pass(); });
         EXPECT_EQ(saved(), c.saves);
         const int save_frame = first_frame_with(con(), saved_line);
         EXPECT_EQ(save_frame >= 0, c.saves);
@@ -184,8 +184,8 @@ TEST_F(MainMenu, KeysOfOnePass) {
 // Each pass draws the menu anew on a cleared screen.
 TEST_F(MainMenu, EachPassRedraws) {
     script("xx");
-    menu_pass(con(), con());
-    menu_pass(con(), con());
+    menu_pass();
+    menu_pass();
     EXPECT_EQ(con().current().text(), menu_text("第一章节:矩阵探秘(冒险中)", "当前版本:v0.5"));
     EXPECT_EQ(con().pauses(), 2);
 }

@@ -173,7 +173,7 @@ class NewsFetch : public game_test {
         std::ofstream("data.txt", std::ios::binary) << "1\nold\n";
         set_news_host(host);
         script("");
-        return fetch_news(con(), bound);
+        return fetch_news(bound);
     }
     // A failed fetch leaves the old news file as it was, no partial file, and
     // no message but the fetch line.
@@ -232,14 +232,14 @@ TEST_F(NewsFetch, FirstLineOfTheNewsFile) {
         std::ofstream(dir() / "www/mzq/data.txt", std::ios::binary) << c.body;
         fs::remove("data.txt");
         script("");
-        content = fetch_news(con());
+        content = fetch_news();
         EXPECT_EQ(content, c.line);
         EXPECT_EQ(fs::exists("data.txt"), c.kept);
         if (c.kept) {
             EXPECT_EQ(read_file("data.txt"), c.body);
         }
         EXPECT_EQ(leftovers(), "");
-        draw_menu(con());
+        draw_menu();
         EXPECT_EQ(con().current().contains("最新版本:v1.0+"), c.shown);
     }
 }
@@ -367,7 +367,7 @@ TEST_F(NewsFetch, CurlArgumentsAndHostCheck) {
         EXPECT_FALSE(fs::exists("pwned"));
     }
     set_news_host("https://127.0.0.1:1");
-    fetch_news(con());
+    fetch_news();
     EXPECT_NE(read_file(args).find("--max-time\n10\n"), std::string::npos) << "the default bound";
 }
 

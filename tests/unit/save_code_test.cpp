@@ -186,7 +186,7 @@ TEST_F(SaveCode, LeftoverBesideTheSaveDoesNotBlockIt) {
 TEST_F(SaveCode, SaveWithoutAFolderFails) {
     std::ofstream("file") << "not a folder";
     EXPECT_FALSE(output("Zc1n"));
-    EXPECT_FALSE(save_progress(con(), 1));
+    EXPECT_FALSE(save_progress(1));
     const std::string line = "存档文件./file/userdata.txt无法写入,请记下读档码:" + out(0, 1, ac);
     EXPECT_EQ(text_color(con().current(), line), 12);
     EXPECT_EQ(con().current().color(), 7);
