@@ -3,6 +3,7 @@
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
+"$root/scripts/test-locales.sh"
 "$root/scripts/build.sh"
 cd "$root"
 # Three tests per CPU: most of them wait in real time (a story typed, a

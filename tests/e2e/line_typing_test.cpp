@@ -102,5 +102,44 @@ TEST(TypedCode, BrokenBytesShownAsReplacementAndErased) {
     EXPECT_TRUE(s.wait_until([&] { return typed_code_saved(s) == "Kb0n"; }, "Kb0n saved"));
 }
 
+// A glyph typed in a terminal whose locale is GBK or GB18030, its bytes in
+// that codeset, and how it shows.
+struct typed_glyph {
+    const char* codeset;
+    std::string bytes;
+    std::string shown;
+};
+
+void PrintTo(const typed_glyph& g, std::ostream* os) {
+    *os << g.codeset << " " << g.shown;
+}
+
+class TypedInCodeset : public ::testing::TestWithParam<typed_glyph> {};
+
+// Chinese typed at the save-code prompt of a GBK or GB18030 terminal echoes
+// as the glyphs typed, one Backspace erases one glyph, and the code typed
+// after them logs in.
+TEST_P(TypedInCodeset, ChineseEchoedAndErasedWhole) {
+    spawn_options o = session(terminal_kind::plain);
+    o.codeset = GetParam().codeset;
+    pty_session s(o);
+    ASSERT_TRUE(s.expect(test::login_prompt()));
+    ASSERT_TRUE(s.type_line("\xc4\xe3" + GetParam().bytes));  // 你 and the glyph
+    ASSERT_TRUE(s.expect(test::login_prompt() + test::frame{{"你" + GetParam().shown, 7}}));
+    s.tap('\x7f');
+    ASSERT_TRUE(s.expect(test::login_prompt() + test::frame{{"你", 7}}));
+    s.tap('\x7f');
+    ASSERT_TRUE(s.expect(test::login_prompt()));
+    ASSERT_TRUE(s.type_line("Kb0n 0\r"));
+    EXPECT_TRUE(s.expect(test::main_menu(2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codesets, TypedInCodeset,
+                         ::testing::Values(typed_glyph{"GBK", "\xba\xc3", "好"},
+                                           typed_glyph{"GB18030", "\x95\x32\x82\x36", "𠀀"}),
+                         [](const ::testing::TestParamInfo<typed_glyph>& info) {
+                             return std::string(info.param.codeset);
+                         });
+
 }  // namespace
 }  // namespace mzq::e2e

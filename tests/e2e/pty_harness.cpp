@@ -1,6 +1,7 @@
 // The end-to-end harness; see pty_harness.h.
 #include "pty_harness.h"
 
+#include <locale.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -104,6 +105,7 @@ pty_session::pty_session(spawn_options opt) : rows_(opt.rows), cols_(opt.cols), 
 pty_session::~pty_session() {
     proc_.reset();  // the child ends before its folder goes
     vterm_free(vt_);
+    if (from_codeset_ != reinterpret_cast<iconv_t>(-1)) iconv_close(from_codeset_);
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
@@ -121,6 +123,14 @@ void pty_session::spawn(const spawn_options& opt) {
     how.cols = cols_;
     how.dir = dir_.string();
     how.env = opt.env;
+    if (!opt.codeset.empty()) {
+        std::string name = "zh_CN." + opt.codeset;
+        locale_t loc = ::newlocale(LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+        if (!loc) throw std::runtime_error("no locale " + name + ": scripts/setup.sh makes it");
+        ::freelocale(loc);
+        how.env.push_back("LANG=" + name);
+        from_codeset_ = iconv_open("UTF-8", opt.codeset.c_str());
+    }
     how.capture_stderr = opt.capture_stderr;
     how.close_stdin = opt.close_stdin;
     proc_ = std::make_unique<pty::process>(how);
@@ -189,7 +199,33 @@ void pty_session::feed(std::string_view bytes) {
 }
 
 void pty_session::feed_terminal(std::string_view bytes) {
-    if (!bytes.empty()) vterm_input_write(vt_, bytes.data(), bytes.size());
+    std::string utf8 = from_codeset(bytes);
+    if (!utf8.empty()) vterm_input_write(vt_, utf8.data(), utf8.size());
+}
+
+std::string pty_session::from_codeset(std::string_view bytes) {
+    if (from_codeset_ == reinterpret_cast<iconv_t>(-1)) return std::string(bytes);
+    std::string in = cut_short_ + std::string(bytes);
+    cut_short_.clear();
+    std::string out;
+    char* src = in.data();
+    std::size_t left = in.size();
+    while (left > 0) {
+        char buf[4096];
+        char* dst = buf;
+        std::size_t room = sizeof buf;
+        std::size_t r = iconv(from_codeset_, &src, &left, &dst, &room);
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        if (errno == EINVAL) {  // a character cut short: the rest comes with the next read
+            cut_short_.assign(src, left);
+            break;
+        }
+        out += "\xef\xbf\xbd";  // a byte the codeset has no character for
+        ++src;
+        --left;
+    }
+    return out;
 }
 
 void pty_session::kitty_control(char leader, std::string_view params) {

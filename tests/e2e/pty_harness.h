@@ -12,6 +12,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -50,6 +51,11 @@ struct spawn_options {
     bool capture_stderr = false;   // stderr to a pipe (stderr_text()) instead of the tty
     bool close_stdin = false;      // the child starts with standard input closed
     std::vector<std::string> env;  // extra "NAME=value" settings for the child
+    // The terminal's codeset: empty for UTF-8, or "GBK" or "GB18030": the
+    // child runs in the locale zh_CN.<codeset> (a missing one fails the
+    // test), and its output is shown as such a terminal shows it. Keys go
+    // as given, so typed text is given in that codeset.
+    std::string codeset;
 };
 
 // How the child ended (ended is false while it still runs at the deadline).
@@ -192,6 +198,8 @@ class pty_session {
     bool drain(milliseconds quiet);
     void feed(std::string_view bytes);
     void feed_terminal(std::string_view bytes);
+    // The child's output in UTF-8 for libvterm, from the terminal's codeset.
+    std::string from_codeset(std::string_view bytes);
     void kitty_control(char leader, std::string_view params);
     // The bytes of one key event (1 press, 3 release) under the flags in force.
     std::string key_event(char key, bool ctrl, int event) const;
@@ -210,6 +218,8 @@ class pty_session {
     bool cursor_visible_ = true;
     bool alt_screen_ = false;
     std::string held_back_;  // start of a kitty sequence split across reads
+    iconv_t from_codeset_ = reinterpret_cast<iconv_t>(-1);  // set when the codeset is not UTF-8
+    std::string cut_short_;  // the start of a character in that codeset, split across reads
     std::string replies_;    // answers to queries, written after each feed
     std::string log_;
     kitty_stack kitty_[2];  // main, alternate

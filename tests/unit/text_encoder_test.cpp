@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/input/line_editor.h"
+
 namespace mzq::posix {
 namespace {
 
@@ -89,6 +91,87 @@ TEST(TextEncoder, LocaleNamesKnownPlain) {
         {"C.GBK", false},
     };
     for (const auto& c : cases) EXPECT_EQ(known_plain_locale(c.name), c.plain) << c.name;
+}
+
+// Typing read back from the terminal's codeset: one character at a time,
+// a GBK glyph as its UTF-8, a lead byte cut short waiting for its partner
+// (or, at the end, no character), and a byte or pair that is no character
+// kept apart as no character, its length kept so that it erases whole.
+TEST(TextDecoder, ReadsOneCharacter) {
+    const struct {
+        const char* codeset;
+        std::string bytes;
+        bool at_end;
+        std::size_t used;
+        std::string utf8;
+    } cases[] = {
+        {"GBK", "a\xc4\xe3", false, 1, "a"},
+        {"GBK", "\xc4\xe3\xba\xc3", false, 2, "你"},
+        {"GBK", "\xc4", false, 0, ""},
+        {"GBK", "\xc4", true, 1, ""},
+        {"GBK", "\xc4 ", false, 1, ""},
+        {"GBK", "\x80", false, 1, ""},
+        {"GBK", "\xff", false, 1, ""},
+        {"GBK", "\xa2\xa0", false, 2, ""},  // the right shape, but unassigned
+        {"GBK", "\x81\x30\x81\x30", false, 1, ""},
+        {"GB18030", "\x95\x32\x82\x36", false, 4, "\xf0\xa0\x80\x80"},  // U+20000
+        {"GB18030", "\xa2\xa0", false, 2, "\xee\x96\x85"},
+        {"GB18030", "\x81\x30\x81", false, 0, ""},
+        {"GB18030", "\x81\x30\x81", true, 1, ""},
+        {"GB18030", "\x81\x30x", false, 1, ""},
+        {"UTF-8", "你", false, 3, "你"},
+        {"UTF-8", "\xc4\xe3", false, 1, ""},
+    };
+    for (const auto& c : cases) {
+        text_decoder decode(c.codeset);
+        std::string utf8 = "stale";
+        EXPECT_EQ(decode.read_char(c.bytes, c.at_end, utf8), c.used)
+            << c.codeset << " " << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(utf8, c.utf8) << c.codeset << " " << ::testing::PrintToString(c.bytes);
+    }
+}
+
+// Every two-byte GBK character the codeset assigns reads back as the glyph
+// that the terminal shows for the game's UTF-8: typing and output agree.
+TEST(TextDecoder, EveryGbkGlyphReadsBackAsShown) {
+    text_decoder decode("GBK");
+    text_encoder encode("GBK");
+    int glyphs = 0;
+    for (int lead = 0x81; lead <= 0xfe; ++lead) {
+        for (int trail = 0x40; trail <= 0xfe; ++trail) {
+            if (trail == 0x7f) continue;
+            const std::string bytes = {static_cast<char>(lead), static_cast<char>(trail)};
+            std::string utf8;
+            ASSERT_EQ(decode.read_char(bytes, false, utf8), 2u) << std::hex << lead << trail;
+            if (utf8.empty()) continue;
+            ++glyphs;
+            EXPECT_EQ(encode(utf8), bytes) << std::hex << lead << " " << trail;
+        }
+    }
+    EXPECT_GT(glyphs, 20000) << "GBK assigns some 21,000 glyphs";
+}
+
+// The line editor over GBK typing: Backspace takes a glyph whole, and a
+// byte left from a glyph cut short is one character that one Backspace
+// takes, so the code typed after it reads right.
+TEST(TextDecoder, LineEditorErasesGbkGlyphsWhole) {
+    text_decoder decode("GBK");
+    line_editor editor({}, [&decode](std::string_view b, bool at_end, std::string& utf8) {
+        return decode.read_char(b, at_end, utf8);
+    });
+    editor.start();
+    std::string typed = "\xc4\xe3\xba\xc3\x7f";  // 你好, Backspace
+    EXPECT_EQ(editor.feed(typed, false), line_editor::result::typing);
+    EXPECT_EQ(editor.shown(), "你");
+    typed = "\xc4";  // the first byte of 你 again
+    EXPECT_EQ(editor.feed(typed, false), line_editor::result::typing);
+    EXPECT_EQ(typed, "\xc4") << "waits for its partner";
+    typed += "\x7f";  // Backspace instead: the byte alone was no character
+    EXPECT_EQ(editor.feed(typed, false), line_editor::result::typing);
+    EXPECT_EQ(editor.shown(), "你");
+    typed = "\x7fK00n\r";
+    EXPECT_EQ(editor.feed(typed, false), line_editor::result::done);
+    EXPECT_EQ(editor.text(), "K00n");
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ using namespace posix;
 
 class posix_console : public backend {
   public:
-    posix_console(std::unique_ptr<output_half> out, bool tty_in, bool probe)
-        : out_(std::move(out)), in_(tty_in ? terminal_input(*out_, probe) : script_input(*out_)) {}
+    posix_console(std::unique_ptr<output_half> out, bool tty_in, bool probe,
+                  const std::string& codeset)
+        : out_(std::move(out)),
+          in_(tty_in ? terminal_input(*out_, probe, codeset) : script_input(*out_)) {}
     ~posix_console() override {
         out_->flush();
         restore_terminal();
@@ -102,11 +104,12 @@ std::unique_ptr<backend> open_console() {
     bool tty_in = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &mode) == 0;
     bool screen_out = ::isatty(STDOUT_FILENO) && can_place_cursor(std::getenv("TERM"));
     guard_terminal(tty_in ? &mode : nullptr, screen_out);
-    text_encoder encoder = text_encoder::for_locale();
+    std::string codeset = locale_codeset();
+    text_encoder encoder(codeset);
     std::unique_ptr<output_half> out = screen_out
                                            ? terminal_output(std::move(encoder), colors_wanted())
                                            : plain_output(std::move(encoder));
-    return std::make_unique<posix_console>(std::move(out), tty_in, tty_in && screen_out);
+    return std::make_unique<posix_console>(std::move(out), tty_in, tty_in && screen_out, codeset);
 }
 
 }  // namespace mzq

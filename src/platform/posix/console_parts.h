@@ -62,9 +62,10 @@ class output_half : public line_view {
 class text_encoder;
 
 // Standard input in raw mode: keys decoded as they come, lines typed with the
-// editing of line_editor. probe: standard output is the same terminal, so
-// its keyboard protocol can be asked for.
-std::unique_ptr<input_half> terminal_input(line_view& view, bool probe);
+// editing of line_editor in the terminal's codeset (locale_codeset). probe:
+// standard output is the same terminal, so its keyboard protocol can be
+// asked for.
+std::unique_ptr<input_half> terminal_input(line_view& view, bool probe, const std::string& codeset);
 // Standard input that is no terminal: a script of keys and lines.
 std::unique_ptr<input_half> script_input(line_view& view);
 

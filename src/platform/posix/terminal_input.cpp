@@ -14,6 +14,7 @@
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/terminal_guard.h"
+#include "platform/posix/text_encoder.h"
 
 namespace mzq::posix {
 namespace {
@@ -66,10 +67,14 @@ editing_keys editing_keys_of(const termios& t) {
 
 class tty_input : public input_half {
   public:
-    tty_input(line_view& view, bool probe)
+    tty_input(line_view& view, bool probe, const std::string& codeset)
         : view_(view),
           lines_([this](bool afresh) { return next_line(afresh); }),
-          editor_(editing_keys_of(saved_mode())),
+          decoder_(codeset),
+          editor_(editing_keys_of(saved_mode()),
+                  [this](std::string_view bytes, bool at_end, std::string& utf8) {
+                      return decoder_.read_char(bytes, at_end, utf8);
+                  }),
           probe_(probe),
           seen_continues_(continues()) {
         set_input_mode(raw_mode_of(saved_mode()), false);
@@ -240,6 +245,7 @@ class tty_input : public input_half {
     std::string buf_;  // bytes read and not yet decoded
     key_state keys_;
     line_input lines_;
+    text_decoder decoder_;  // the typing in the terminal's codeset
     line_editor editor_;
     bool probe_;                  // standard output is this terminal: ask it about keys
     bool kitty_ = false;          // the terminal answered the kitty query
@@ -251,8 +257,9 @@ class tty_input : public input_half {
 
 }  // namespace
 
-std::unique_ptr<input_half> terminal_input(line_view& view, bool probe) {
-    return std::make_unique<tty_input>(view, probe);
+std::unique_ptr<input_half> terminal_input(line_view& view, bool probe,
+                                           const std::string& codeset) {
+    return std::make_unique<tty_input>(view, probe, codeset);
 }
 
 }  // namespace mzq::posix

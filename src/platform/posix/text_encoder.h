@@ -1,5 +1,6 @@
 // The terminal's text encoding: the game's UTF-8 as it is, or converted with
-// iconv when the locale's codeset is GBK or GB18030.
+// iconv when the locale's codeset is GBK or GB18030; and the player's typing
+// read back from that codeset, one character at a time.
 #pragma once
 
 #include <iconv.h>
@@ -14,11 +15,12 @@ namespace mzq::posix {
 // Other names are loaded to learn their codeset.
 bool known_plain_locale(std::string_view locale_name);
 
+// The codeset of the user's locale (LC_CTYPE from the environment), read
+// without changing the program's own locale: "UTF-8" for a name that says so.
+std::string locale_codeset();
+
 class text_encoder {
   public:
-    // Reads the codeset of the user's locale (LC_CTYPE from the environment)
-    // without changing the program's own locale.
-    static text_encoder for_locale();
     // Converts to the named codeset; "UTF-8" or an unknown one passes through.
     explicit text_encoder(const std::string& codeset);
     text_encoder(text_encoder&& o) noexcept : cd_(o.cd_), tail_(std::move(o.tail_)) {
@@ -38,6 +40,24 @@ class text_encoder {
     static iconv_t none() { return reinterpret_cast<iconv_t>(-1); }
     iconv_t cd_ = none();
     std::string tail_;
+};
+
+// Typing in the terminal's codeset, read as line_editor's char_reader does:
+// a GBK or GB18030 character becomes its UTF-8 through iconv (a two-byte
+// glyph is one character, erased whole); any other codeset is read as UTF-8.
+class text_decoder {
+  public:
+    explicit text_decoder(const std::string& codeset);
+    text_decoder(const text_decoder&) = delete;
+    text_decoder& operator=(const text_decoder&) = delete;
+    ~text_decoder();
+
+    // See char_reader in platform/input/line_editor.h.
+    std::size_t read_char(std::string_view bytes, bool at_end, std::string& utf8);
+
+  private:
+    iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+    bool four_byte_ = false;  // GB18030's four-byte characters
 };
 
 }  // namespace mzq::posix
