@@ -44,8 +44,8 @@ for f in "$game" "$notice" "$page" "$tmp/root/usr/share/doc/mzq/copyright"; do
 done
 
 echo "== the installed game, from an empty folder"
-mkdir "$tmp/here" "$tmp/home"
 xdg="$tmp/home/data"
+mkdir "$tmp/here" "$tmp/home" "$xdg"
 # Ka0n (level 1 cleared), not a new game's K00n: a first start puts K00n in
 # the save file by itself, so only another code shows that the save landed.
 (cd "$tmp/here" && printf 'Ka0n 0\n0\032' |

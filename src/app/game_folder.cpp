@@ -60,6 +60,17 @@ bool seed_save(const std::string& save) {
     return replace_file(save, out(0, 0, no_achievements));
 }
 
+// The per-user folder below a base folder (named by the variable that holds
+// it); a base that does not exist is an error, never made.
+void set_per_user(game_folder& folder, const char* variable, const std::string& base,
+                  bool base_exists, const std::string& below) {
+    if (base_exists) {
+        folder.work = join(base, below);
+    } else {
+        folder.error = fill(tr_msg("%s (%s) 不存在"), {variable, base});
+    }
+}
+
 }  // namespace
 
 game_folder choose_folder(const folder_facts& facts) {
@@ -82,9 +93,10 @@ game_folder choose_folder(const folder_facts& facts) {
         // The XDG base directory rules ignore a relative XDG_DATA_HOME: one
         // that does not start at a root.
         if (is_absolute_path(facts.xdg_data_home)) {
-            folder.work = join(facts.xdg_data_home, "mzq");
+            set_per_user(folder, "XDG_DATA_HOME", facts.xdg_data_home, facts.xdg_data_home_exists,
+                         "mzq");
         } else if (!facts.home.empty()) {
-            folder.work = join(facts.home, ".local/share/mzq");
+            set_per_user(folder, "HOME", facts.home, facts.home_exists, ".local/share/mzq");
         } else {
             folder.error = tr_msg("XDG_DATA_HOME 和 HOME 都没有设置");
         }
@@ -104,6 +116,8 @@ folder_facts gather_folder_facts(const std::string& dir_option) {
     facts.data_dir = installed_data_dir();
     facts.xdg_data_home = environment("XDG_DATA_HOME");
     facts.home = environment("HOME");
+    facts.xdg_data_home_exists = !facts.xdg_data_home.empty() && path_exists(facts.xdg_data_home);
+    facts.home_exists = !facts.home.empty() && path_exists(facts.home);
     return facts;
 }
 

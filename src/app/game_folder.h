@@ -25,6 +25,11 @@ struct folder_facts {
     std::string data_dir;
     std::string xdg_data_home;  // $XDG_DATA_HOME, empty when unset
     std::string home;           // $HOME, empty when unset
+    // Whether something stands at those paths. A per-user folder is made only
+    // under a base that exists: a HOME that does not exist (a system user's
+    // /nonexistent) is never made.
+    bool xdg_data_home_exists = false;
+    bool home_exists = false;
 };
 
 enum class folder_kind {
@@ -41,14 +46,16 @@ struct game_folder {
     // when the game is not installed.
     std::string shipped_notice;
     // Not empty when there is no folder to work in (an installed game
-    // without XDG_DATA_HOME and HOME): what the player can do about it.
+    // without XDG_DATA_HOME and HOME, or whose base folder does not exist):
+    // why.
     std::string error;
 };
 
 // The rule: -C DIR if given; else the current folder when it holds the
 // notice; else a portable copy's own folder; else, for an installed game,
 // $XDG_DATA_HOME/mzq (an absolute XDG_DATA_HOME only), or
-// $HOME/.local/share/mzq; else the current folder.
+// $HOME/.local/share/mzq, either only when its base exists; else the current
+// folder.
 game_folder choose_folder(const folder_facts& facts);
 
 // Reads the facts for the command line's -C value (empty when not given).

@@ -34,11 +34,15 @@ int folder_failure(const mzq::game_folder& folder, const std::string& reason) {
     }
     if (folder.error.empty()) {
         mzq::print_message(fill(tr_msg("mzq: 无法把游戏文件放在 %s: %s\n"), {work, reason}), true);
+        mzq::print_message(
+            tr_msg("mzq: 请把 XDG_DATA_HOME 设为你能写入的文件夹,或用 -C 目录 来玩\n"), true);
     } else {
-        mzq::print_message(fill(tr_msg("mzq: 没有存放游戏文件的文件夹: %s\n"), {reason}), true);
+        // No base folder to make it under: one line says why and what to do.
+        mzq::print_message(fill(tr_msg("mzq: 没有存放游戏文件的文件夹: %s; 请把 XDG_DATA_HOME "
+                                       "设为你能写入的文件夹,或用 -C 目录 来玩\n"),
+                                {reason}),
+                           true);
     }
-    mzq::print_message(tr_msg("mzq: 请把 XDG_DATA_HOME 设为你能写入的文件夹,或用 -C 目录 来玩\n"),
-                       true);
     return mzq::folder_failure_status;
 }
 

@@ -3,8 +3,8 @@
 // from an empty folder with the player's home inside the test's folder. It
 // keeps its files in the per-user folder, made on first start, and shows the
 // shipped notice; a folder with a notice of its own, or -C, still wins; a
-// per-user folder that cannot be made ends the run before the login, with
-// status 3, and changes nothing.
+// per-user folder that cannot be made, or whose base folder does not exist,
+// ends the run before the login, with status 3, and changes nothing.
 #include <algorithm>
 
 #include "fault_test.h"
@@ -25,10 +25,11 @@ class Installed : public fault_test {
         fs::copy_file(fs::path(MZQ_ASSETS_DIR) / "strings" / "notice1.mzq",
                       strings / "notice1.mzq");
         fs::create_directories(here());
+        fs::create_directories(home());
     }
 
-    // Runs the installed game in here() with HOME in the test's folder,
-    // XDG_DATA_HOME unset, then these changes.
+    // Runs the installed game in here() with HOME in the test's folder (made
+    // empty), XDG_DATA_HOME unset, then these changes.
     outcome run(std::string_view input, std::vector<std::pair<std::string, std::string>> env = {},
                 std::vector<std::string> unset = {}, std::vector<std::string> args = {}) {
         launch how;
@@ -36,7 +37,11 @@ class Installed : public fault_test {
         how.args = {"--instant"};
         how.args.insert(how.args.end(), args.begin(), args.end());
         how.dir = here();
-        if (std::find(unset.begin(), unset.end(), "HOME") == unset.end()) {
+        const auto named = [&](const char* name) {
+            return std::any_of(env.begin(), env.end(),
+                               [&](const auto& e) { return e.first == name; });
+        };
+        if (std::find(unset.begin(), unset.end(), "HOME") == unset.end() && !named("HOME")) {
             how.env = {{"HOME", home().string()}};
         }
         how.env.insert(how.env.end(), env.begin(), env.end());
@@ -88,7 +93,7 @@ TEST_F(Installed, XdgDataHome) {
     EXPECT_EQ(read_file(xdg / "mzq" / "file" / "userdata.txt"), "Ka0n");
     EXPECT_NE(o.out.find("own-notice-title!"), std::string::npos) << account(o);
     EXPECT_EQ(o.out.find(shipped_notice_text), std::string::npos) << account(o);
-    EXPECT_FALSE(fs::exists(home()));
+    EXPECT_TRUE(fs::is_empty(home()));
 
     o = run("Ka0n 0\n0", {{"XDG_DATA_HOME", "relative/data"}});
     EXPECT_TRUE(o.exited_with(0)) << account(o);
@@ -113,14 +118,16 @@ TEST_F(Installed, OwnFolderWins) {
     EXPECT_EQ(read_file(run_dir / "file" / "userdata.txt"), "Ka0n");
     EXPECT_NE(o.out.find(shipped_notice_text), std::string::npos)
         << "a folder without a notice shows the shipped one" << account(o);
-    EXPECT_FALSE(fs::exists(home()));
+    EXPECT_TRUE(fs::is_empty(home()));
 }
 
 // No usable per-user folder: a clear message on stderr, status 3, before the
-// login prompt; whatever stood in the way is left as it was, and nothing is
-// made where the game was started.
+// login prompt; whatever stood in the way is left as it was, nothing is made
+// where the game was started, and a base folder (HOME, XDG_DATA_HOME) that
+// does not exist is not made: that is one line on stderr.
 TEST_F(Installed, UnusablePerUserFolder) {
     const fs::path blocker = dir() / "blocker";
+    const fs::path missing = dir() / "nonexistent" / "deep";
     const struct {
         const char* what;
         std::vector<std::pair<std::string, std::string>> env;
@@ -140,6 +147,14 @@ TEST_F(Installed, UnusablePerUserFolder) {
          {{"XDG_DATA_HOME", "data"}},
          {"HOME"},
          "neither XDG_DATA_HOME nor HOME is set"},
+        {"HOME does not exist",
+         {{"HOME", missing.string()}},
+         {},
+         "HOME (" + missing.string() + ") does not exist"},
+        {"XDG_DATA_HOME does not exist",
+         {{"XDG_DATA_HOME", missing.string()}},
+         {},
+         "XDG_DATA_HOME (" + missing.string() + ") does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +168,11 @@ TEST_F(Installed, UnusablePerUserFolder) {
         EXPECT_EQ(read_file(blocker), "old bytes");
         EXPECT_EQ(read_file(dir() / "mzq"), "old bytes");
         EXPECT_TRUE(fs::is_empty(here()));
-        EXPECT_FALSE(fs::exists(home()));
+        EXPECT_TRUE(fs::is_empty(home()));
+        EXPECT_FALSE(fs::exists(dir() / "nonexistent"));
+        if (c.err.find("does not exist") != std::string::npos) {
+            EXPECT_EQ(count_of(o.err, "\n"), 1u) << o.err;
+        }
     }
 }
 
@@ -167,7 +186,7 @@ TEST_F(Installed, HelpNamesTheFolder) {
                   (dir() / "usr" / "share" / "games" / "mzq" / "strings" / "notice1.mzq").string()),
               std::string::npos)
         << o.out;
-    EXPECT_FALSE(fs::exists(home()));
+    EXPECT_TRUE(fs::is_empty(home()));
 }
 
 }  // namespace

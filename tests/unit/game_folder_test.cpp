@@ -30,6 +30,7 @@ folder_facts installed() {
     f.data_dir = "/usr/share/games/mzq";
     f.xdg_data_home = "/home/p/data";
     f.home = "/home/p";
+    f.xdg_data_home_exists = f.home_exists = true;
     return f;
 }
 
@@ -92,17 +93,38 @@ TEST(GameFolder, Rule) {
     }
 }
 
-// An installed game with neither an absolute XDG_DATA_HOME nor HOME has no
-// folder: an error that says so, never the current folder.
-TEST(GameFolder, NoHomeIsAnError) {
-    for (const char* xdg : {"", "relative/data"}) {
-        SCOPED_TRACE(xdg);
-        folder_facts f = installed();
-        f.xdg_data_home = xdg;
-        f.home = "";
-        game_folder g = choose_folder(f);
+// An installed game with neither an absolute XDG_DATA_HOME nor HOME, or
+// whose base folder for the per-user folder does not exist, has no folder:
+// an error that names the base, never the current folder, and never a base
+// made (a system user's HOME is /nonexistent on purpose).
+TEST(GameFolder, NoBaseFolderIsAnError) {
+    const struct {
+        const char* what;
+        folder_facts facts;
+        const char* error;
+    } cases[] = {
+        {"nothing set", installed_and([](folder_facts& f) { f.xdg_data_home = f.home = ""; }),
+         "neither XDG_DATA_HOME nor HOME is set"},
+        {"relative XDG_DATA_HOME, no HOME", installed_and([](folder_facts& f) {
+             f.xdg_data_home = "relative/data";
+             f.home = "";
+         }),
+         "neither XDG_DATA_HOME nor HOME is set"},
+        {"HOME does not exist", installed_and([](folder_facts& f) {
+             f.xdg_data_home = "";
+             f.home = "/nonexistent/deep";
+             f.home_exists = false;
+         }),
+         "HOME (/nonexistent/deep) does not exist"},
+        {"XDG_DATA_HOME does not exist, HOME does",
+         installed_and([](folder_facts& f) { f.xdg_data_home_exists = false; }),
+         "XDG_DATA_HOME (/home/p/data) does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_folder g = choose_folder(c.facts);
         EXPECT_EQ(g.kind, folder_kind::per_user);
-        EXPECT_NE(g.error.find("HOME"), std::string::npos) << g.error;
+        EXPECT_EQ(g.error, c.error);
         EXPECT_TRUE(g.work.empty());
     }
 }
