@@ -479,18 +479,21 @@ document.getElementById('type-code').addEventListener('click', () => {
 // The browser's fetch in place of curl: https only, no redirects, bounded in
 // time and size (the game passes its bounds). The news host must allow this
 // page's origin (CORS). Only a 2xx reply with a body replaces the file; any
-// failure leaves the older file as it was.
+// failure leaves the older file as it was. A reply longer than the limit
+// keeps its start: only its first line counts.
 async function readCapped(response, limit, signal) {
   const reader = response.body.getReader();
   const parts = [];
   let size = 0;
-  for (;;) {
+  while (size < limit) {
     const { done, value } = await reader.read();
     if (done) break;
-    size += value.length;
-    if (size > limit || signal.aborted) throw new Error('news file too large');
-    parts.push(value);
+    if (signal.aborted) throw new Error('news fetch timed out');
+    const part = value.subarray(0, limit - size);
+    parts.push(part);
+    size += part.length;
   }
+  if (size >= limit) reader.cancel().catch(() => {});
   const body = new Uint8Array(size);
   let at = 0;
   for (const p of parts) {

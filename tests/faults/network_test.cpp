@@ -1,20 +1,18 @@
 // The news fetch through the real binary when the network misbehaves: a host
 // that does not resolve, a host that never answers while the game is ended by
 // a signal, and a local HTTPS server (openssl s_server with a certificate made
-// here, trusted through CURL_CA_BUNDLE) that sends an empty, a ten-megabyte or
-// a binary reply, or a reply whose status is no success. The game goes on
-// without a news line each time and keeps the old news file. A host setting
+// here, trusted through CURL_CA_BUNDLE) that sends an empty, a long, a
+// ten-megabyte or a binary reply, or a reply whose status is no success. The
+// game goes on each time; a failed fetch keeps the old news file. A host setting
 // full of shell syntax runs nothing but curl. These tests need curl and
 // openssl on PATH and fail without them.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -22,6 +20,7 @@
 #include <sstream>
 
 #include "fault_test.h"
+#include "processes.h"
 #include "support/https_server.h"
 
 namespace mzq::faults {
@@ -29,6 +28,13 @@ namespace {
 
 // A fetch may take up to its own bound (ten seconds); the guard is above it.
 constexpr std::chrono::seconds fetch_guard{30};
+
+// A case's name as a path segment of a URL: blanks become dashes (curl
+// refuses an address with a blank in it).
+std::string segment(std::string name) {
+    std::replace(name.begin(), name.end(), ' ', '-');
+    return name;
+}
 
 // A news host on this machine: a certificate made in folder, and the
 // folder's www/ served over HTTPS.
@@ -47,7 +53,7 @@ class https_server {
 
     bool up() const { return server_ && server_->port() > 0; }
     // A news host whose /mzq/data.txt is the folder's www/<name>/mzq/data.txt.
-    std::string host(const std::string& name) const { return server_->url() + "/" + name; }
+    std::string host(const std::string& name) const { return server_->url() + "/" + segment(name); }
     const fs::path& certificate() const { return cert_; }
 
   private:
@@ -65,7 +71,7 @@ class NewsFaults : public fault_test {
     }
     // Puts the reply of the news host named name in the server's folder.
     void serve(const std::string& name, const std::string& body) {
-        fs::path folder = dir() / "server" / "www" / name / "mzq";
+        fs::path folder = dir() / "server" / "www" / segment(name) / "mzq";
         fs::create_directories(folder);
         write_file(folder / "data.txt", body);
     }
@@ -89,29 +95,34 @@ std::string leftovers(const fs::path& folder) {
     return names;
 }
 
-// Replies that arrive but are no news: empty, ten megabytes on one line behind
-// a "1" (far over the limit of a news file, and sent with no length ahead, so
-// that only the limit on what curl may write stops it), and binary bytes
-// behind "1" and a NUL. The binary reply is taken as the new news file; an
-// empty or huge one is not, and the old news file that said "1" stays. The
-// plain "1" reply shows that the server works.
-TEST_F(NewsFaults, RepliesThatAreNoNews) {
+// Replies from a host that holds more than a news file: only the start of a
+// long reply is taken (the first news_max_bytes, 4 KB), and its first line
+// counts. "1" and a line end before 200 KB is news; ten megabytes on one line
+// behind a "1" (sent with no length ahead, so that only the limit on what
+// curl may write stops it) is no news, and data.txt keeps its start; binary
+// bytes behind "1" and a NUL are taken as they come. An empty reply is no
+// news file: the old news file that said "1" stays.
+TEST_F(NewsFaults, LongRepliesKeepTheirStart) {
     fs::create_directories(dir() / "server");
     https_server server(dir() / "server");
     ASSERT_TRUE(server.up()) << "openssl s_server did not start";
     std::mt19937 gen(11);
     std::string binary = std::string("1") + '\0';
     for (int i = 0; i < 4000; ++i) binary += static_cast<char>(gen() & 0xff);
+    const std::string long_news = "1\n" + std::string(200 << 10, 'x');
+    const std::string huge = "1" + std::string(10 << 20, 'x') + "\n1\n";
+    const std::size_t kept = 4096;
     const struct {
         const char* name;
         std::string body;
         bool news;
-        bool kept;
+        std::string data;  // what data.txt holds afterwards
     } cases[] = {
-        {"news", "1\n", true, true},
-        {"empty", "", false, false},
-        {"huge", "1" + std::string(10 << 20, 'x') + "\n1\n", false, false},
-        {"binary", binary, false, true},
+        {"news", "1\n", true, "1\n"},
+        {"news and 200 KB more", long_news, true, long_news.substr(0, kept)},
+        {"empty", "", false, "1\n"},
+        {"huge first line", huge, false, huge.substr(0, kept)},
+        {"binary", binary, false, binary},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,15 +136,18 @@ TEST_F(NewsFaults, RepliesThatAreNoNews) {
         } else {
             expect_no_news(o);
         }
-        EXPECT_EQ(read_file(dir() / "data.txt"), c.kept ? c.body : "1\n");
+        const std::string data = read_file(dir() / "data.txt");
+        EXPECT_TRUE(data == c.data)
+            << "data.txt holds " << data.size() << " bytes, starting " << data.substr(0, 16);
         EXPECT_EQ(leftovers(dir()), "");
     }
 }
 
 // Only a 2xx reply with a body is news: a redirect (even one whose body says
-// "1"), a reply with no body, an error, and a reply whose announced length is
-// far over the limit are not, and the old news file stays. The last reply,
-// a plain 200 with "1", shows that the server sends what it is given.
+// "1"), a reply with no body, an error, and a reply cut short of the length
+// it announced are not, and the old news file stays. A reply that announces
+// more than the limit and sends it keeps its start. The plain 200 with "1"
+// shows that the server sends what it is given.
 TEST_F(NewsFaults, OnlySuccessWithABodyIsNews) {
     fs::create_directories(dir() / "server");
     https_server server(dir() / "server", true);
@@ -150,7 +164,10 @@ TEST_F(NewsFaults, OnlySuccessWithABodyIsNews) {
         {"no content", "HTTP/1.0 204 No Content\r\n\r\n", false},
         {"empty 200", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", false},
         {"not found with 1", "HTTP/1.0 404 Not Found\r\n\r\n1\n", false},
-        {"announced 100 MB", "HTTP/1.0 200 OK\r\nContent-Length: 104857600\r\n\r\n1\n", false},
+        {"announced 100 MB, sent 2 bytes",
+         "HTTP/1.0 200 OK\r\nContent-Length: 104857600\r\n\r\n1\n", false},
+        {"announced and sent 8000 bytes",
+         "HTTP/1.0 200 OK\r\nContent-Length: 8000\r\n\r\n1\n" + std::string(7998, 'x'), true},
         {"news", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n1\n", true},
     };
     for (const auto& c : cases) {
@@ -162,58 +179,14 @@ TEST_F(NewsFaults, OnlySuccessWithABodyIsNews) {
         if (c.news) {
             EXPECT_TRUE(o.exited_with(0)) << account(o);
             EXPECT_NE(o.out.find(news_text), std::string::npos) << account(o);
-            EXPECT_EQ(read_file(dir() / "data.txt"), "1\n");
+            const std::string body = c.reply.substr(c.reply.find("\r\n\r\n") + 4);
+            EXPECT_TRUE(read_file(dir() / "data.txt") == body.substr(0, 4096));
         } else {
             expect_no_news(o);
             EXPECT_EQ(read_file(dir() / "data.txt"), "old\n");
         }
         EXPECT_EQ(leftovers(dir()), "");
     }
-}
-
-// A port of 127.0.0.1 that takes connections and never answers: a fetch
-// from it waits until its bound.
-class silent_host {
-  public:
-    silent_host() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd_, 8) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-            return;
-        }
-        port_ = ntohs(addr.sin_port);
-    }
-    ~silent_host() { close(fd_); }
-    silent_host(const silent_host&) = delete;
-    silent_host& operator=(const silent_host&) = delete;
-    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_); }
-    bool up() const { return port_ > 0; }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// The children of a process, from /proc.
-std::vector<pid_t> children_of(pid_t parent) {
-    std::vector<pid_t> found;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string stat = read_file(entry.path() / "stat");
-        auto close_paren = stat.rfind(')');
-        if (close_paren == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close_paren + 2));
-        char state = 0;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent) found.push_back(std::stoi(name));
-    }
-    return found;
 }
 
 // SIGTERM, SIGHUP or SIGINT while curl waits for a host that never answers:

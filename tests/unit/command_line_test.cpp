@@ -54,7 +54,7 @@ TEST(CurlArguments, BoundedHttpsOnlyAddressLast) {
     } cases[] = {{10, "5", "10"}, {3, "3", "3"}, {0, "1", "1"}, {-7, "1", "1"}};
     for (const auto& c : cases) {
         std::vector<std::string> args =
-            curl_arguments("curl", "--output=/etc/x", "d.part", c.max_seconds, 4096);
+            curl_arguments("curl", "--output=/etc/x", "d.part", c.max_seconds);
         auto after = [&](const char* opt) {
             auto it = std::find(args.begin(), args.end(), opt);
             return it == args.end() || it + 1 == args.end() ? std::string() : *(it + 1);
@@ -72,16 +72,17 @@ TEST(CurlArguments, BoundedHttpsOnlyAddressLast) {
 }
 
 // The player's settings file is skipped (-q, which curl takes only first),
-// the size is capped, and the HTTP status is reported on standard output.
-TEST(CurlArguments, NoSettingsFileSizeCappedStatusReported) {
-    std::vector<std::string> args = curl_arguments("curl", "https://h", "d.part", 10, 4096);
+// and the HTTP status is reported on standard output. No size of curl's own
+// refuses a long reply: the file's limit cuts it, keeping its start.
+TEST(CurlArguments, NoSettingsFileStatusReported) {
+    std::vector<std::string> args = curl_arguments("curl", "https://h", "d.part", 10);
     ASSERT_GE(args.size(), 2u);
     EXPECT_EQ(args[1], "-q");
     auto after = [&](const char* opt) {
         auto it = std::find(args.begin(), args.end(), opt);
         return it == args.end() || it + 1 == args.end() ? std::string() : *(it + 1);
     };
-    EXPECT_EQ(after("--max-filesize"), "4096");
+    EXPECT_EQ(std::find(args.begin(), args.end(), "--max-filesize"), args.end());
     EXPECT_EQ(after("-w"), "%{http_code}");
 }
 
@@ -98,6 +99,35 @@ TEST(CurlArguments, OnlyTwoHundredsSucceed) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(curl_reply_succeeded(c.report), c.good) << '"' << c.report << '"';
+    }
+}
+
+// What a curl run leaves to keep: a 2xx reply with a body, whole, or cut at
+// the limit (curl's write error with exactly the limit written); never a
+// reply cut anywhere else, a failed one, or an empty one.
+TEST(CurlArguments, KeptWholeOrCutAtTheLimit) {
+    const struct {
+        const char* what;
+        int status;
+        const char* report;
+        long long size;
+        bool kept;
+    } cases[] = {
+        {"whole", 0, "200", 2, true},
+        {"whole, as long as the limit", 0, "200", 4096, true},
+        {"cut at the limit", curl_write_error, "200", 4096, true},
+        {"write error short of the limit (a full disk)", curl_write_error, "200", 4000, false},
+        {"empty", 0, "200", 0, false},
+        {"over the limit", 0, "200", 4097, false},
+        {"redirect cut at the limit", curl_write_error, "302", 4096, false},
+        {"redirect", 0, "302", 2, false},
+        {"timed out", 28, "200", 2, false},
+        {"partial file", 18, "200", 2, false},
+        {"killed", -1, "", 2, false},
+        {"no file", 0, "200", -1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(curl_fetch_kept(c.status, c.report, c.size, 4096), c.kept) << c.what;
     }
 }
 

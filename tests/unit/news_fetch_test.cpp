@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -208,24 +209,34 @@ TEST_F(NewsFetch, FirstLineReadsOnlyTheStart) {
 }
 
 // The first line of the news file becomes the news, without its line end;
-// only exactly "1" shows the latest version on the menu. An empty reply, or
-// one larger than news_max_bytes, is no news file and is not kept.
+// only exactly "1" shows the latest version on the menu. A reply longer than
+// news_max_bytes keeps its start: data.txt holds its first news_max_bytes,
+// whose first line counts. An empty reply is no news file and is not kept.
 TEST_F(NewsFetch, FirstLineOfTheNewsFile) {
     auto server = serve("");
     ASSERT_NE(server->port(), 0);
     set_news_host(server->url());
     const std::string largest = "1\n" + std::string(news_max_bytes - 2, 'x');
+    const std::string long_line(news_max_bytes + 10, '1');
     const struct {
         std::string body;
         std::string line;
         bool shown;
         bool kept;
     } cases[] = {
-        {"1\n", "1", true, true},           {"1", "1", true, true},
-        {"1\r\nnext\r\n", "1", true, true}, {"1 \n", "1 ", false, true},
-        {"2\n", "2", false, true},          {"\n1\n", "", false, true},
-        {largest, "1", true, true},         {"", "", false, false},
-        {largest + "x", "", false, false},  {"1\n" + std::string(3 << 20, 'x'), "", false, false},
+        {"1\n", "1", true, true},
+        {"1", "1", true, true},
+        {"1\r\nnext\r\n", "1", true, true},
+        {"1 \n", "1 ", false, true},
+        {"2\n", "2", false, true},
+        {"\n1\n", "", false, true},
+        {largest, "1", true, true},
+        {"", "", false, false},
+        {largest + "x", "1", true, true},
+        {"1\n" + std::string(200 << 10, 'x'), "1", true, true},
+        {"1\r\n" + std::string(3 << 20, 'x'), "1", true, true},
+        {"2\n" + std::string(3 << 20, 'x'), "2", false, true},
+        {long_line, long_line.substr(0, news_max_bytes), false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body.substr(0, 12) + " (" + std::to_string(c.body.size()) + " bytes)");
@@ -236,7 +247,7 @@ TEST_F(NewsFetch, FirstLineOfTheNewsFile) {
         EXPECT_EQ(content, c.line);
         EXPECT_EQ(fs::exists("data.txt"), c.kept);
         if (c.kept) {
-            EXPECT_EQ(read_file("data.txt"), c.body);
+            EXPECT_EQ(read_file("data.txt"), c.body.substr(0, news_max_bytes));
         }
         EXPECT_EQ(leftovers(), "");
         draw_menu();
@@ -303,13 +314,59 @@ TEST_F(NewsFetch, UntrustedCertificate) {
     expect_nothing_changed();
 }
 
-// A curl that hangs past its own --max-time is killed at our bound.
-TEST_F(NewsFetch, HungCurlIsKilled) {
-    fake_curl("exec sleep 60");
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(fetch_over_old_news("https://127.0.0.1:1", 1), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "a 1 s bound";
-    expect_nothing_changed();
+// Whether process pid has ended: it is gone, or a zombie that nobody reaps
+// (an orphan whose new parent does not wait).
+bool ended(pid_t pid) {
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
+}
+
+// A curl that misbehaves: one that hangs past its own --max-time, one that
+// ignores SIGTERM and waits for a child, one that ends at once but leaves a
+// child behind that holds its output open. Each fetch ends within its bound
+// (1 s here), whatever curl and its children do; every process it started
+// has ended by then; a curl that ended well with its reply written gives the
+// news. The processes' ids come from the stand-ins, one a line.
+TEST_F(NewsFetch, MisbehavingCurlEndsWithinTheBound) {
+    const std::string pids = (dir() / "pids").string();
+    const std::string find_output =
+        "while [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n";
+    const struct {
+        const char* what;
+        std::string script;
+        const char* news;
+    } cases[] = {
+        {"hangs", "echo $$ >> " + pids + "\nexec sleep 60", ""},
+        {"ignores SIGTERM, waits for a child",
+         "trap '' TERM\nsleep 60 &\necho $$ $! >> " + pids + "\nwait", ""},
+        {"ends, its child holds the output",
+         find_output + "printf '1\\n' > \"$out\"\nsleep 25 &\necho $$ $! >> " + pids +
+             "\nprintf 200\nexit 0",
+         "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(pids);
+        fake_curl(c.script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(fetch_over_old_news("https://127.0.0.1:1", 1), c.news);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+            << "a 1 s bound";
+        if (*c.news == '\0') expect_nothing_changed();
+        EXPECT_EQ(leftovers(), "");
+        std::istringstream started(read_file(pids));
+        int count = 0;
+        for (pid_t pid; started >> pid; ++count) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!ended(pid) && std::chrono::steady_clock::now() < deadline) usleep(10000);
+            EXPECT_TRUE(ended(pid)) << "process " << pid << " outlived the fetch";
+        }
+        EXPECT_GT(count, 0) << "the stand-in did not run";
+    }
 }
 
 // Without curl the fetch fails quietly.
@@ -355,7 +412,6 @@ TEST_F(NewsFetch, CurlArgumentsAndHostCheck) {
         EXPECT_EQ(argv.front(), "-q") << "the player's curl settings file is not read";
         EXPECT_TRUE(has("--proto", "=https"));
         EXPECT_TRUE(has("--max-time", "3"));
-        EXPECT_TRUE(has("--max-filesize", std::to_string(news_max_bytes)));
         EXPECT_TRUE(has("-w", "%{http_code}"));
         auto o = std::find(argv.begin(), argv.end(), "-o");
         ASSERT_NE(o, argv.end());

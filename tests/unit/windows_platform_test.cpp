@@ -55,7 +55,7 @@ class WindowsDownload : public test::game_test {
 };
 
 // A fetch that succeeds replaces the old file through a new file beside it;
-// curl got its arguments intact, a file name with a blank included, and the
+// curl got its arguments intact and writes into the game's pipe, and the
 // player's curl settings file is skipped.
 TEST_F(WindowsDownload, SuccessReplacesFileWithArgumentsIntact) {
     std::ofstream("news data.txt") << "old";
@@ -73,19 +73,16 @@ TEST_F(WindowsDownload, SuccessReplacesFileWithArgumentsIntact) {
                                                "5",
                                                "--max-time",
                                                "7",
-                                               "--max-filesize",
-                                               "4096",
                                                "-w",
                                                "%{http_code}",
                                                "-o",
-                                               "(the new file)",
+                                               "(the game's pipe)",
                                                "--",
                                                "https://news.example/mzq/ok"};
     ASSERT_EQ(args.size(), expected.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (expected[i] == "(the new file)") {
-            EXPECT_EQ(args[i].rfind("news data.txt.", 0), 0u) << args[i];
-            EXPECT_EQ(args[i].size(), std::string("news data.txt.").size() + 6) << args[i];
+        if (expected[i] == "(the game's pipe)") {
+            EXPECT_EQ(args[i].rfind("\\\\.\\pipe\\mzq-news-", 0), 0u) << args[i];
         } else {
             EXPECT_EQ(args[i], expected[i]) << "argument " << i;
         }
@@ -95,16 +92,74 @@ TEST_F(WindowsDownload, SuccessReplacesFileWithArgumentsIntact) {
 
 // Every fetch that is no good reply leaves the old file as it was and
 // nothing beside it: curl's error status, an empty reply, a redirect (which
-// curl -f takes as success), a reply over the size limit, and a curl that
-// never ends, stopped once the bound has passed.
+// curl -f takes as success), and a curl that never ends, stopped once the
+// bound has passed.
 TEST_F(WindowsDownload, FailuresKeepTheOldFile) {
-    for (const char* what : {"fail", "empty", "redirect", "big", "hang"}) {
+    for (const char* what : {"fail", "empty", "redirect", "hang"}) {
         SCOPED_TRACE(what);
         std::ofstream("data.txt") << "old";
         EXPECT_FALSE(download(std::string("https://news.example/mzq/") + what, "data.txt",
                               std::string(what) == "hang" ? 1 : 5, 4096));
         EXPECT_EQ(read_file(dir() / "data.txt"), "old");
         EXPECT_EQ(files(), std::set<std::string>{"data.txt"});
+    }
+}
+
+// A reply longer than the limit keeps its start: the file holds the first
+// 4096 bytes, with the first line whole. A curl that ends but leaves a
+// process behind that holds its output open does not hold the fetch: it
+// ends within its bound (5 s here; the process would hold it for 25 s) with
+// the news curl brought.
+TEST_F(WindowsDownload, LongReplyKeepsItsStartAndLeftoversDoNotHold) {
+    const struct {
+        const char* what;
+        std::string kept;
+    } cases[] = {
+        {"big", "1\n" + std::string(4094, 'x')},
+        {"child", "1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("data.txt") << "old";
+        const ULONGLONG start = GetTickCount64();
+        EXPECT_TRUE(
+            download(std::string("https://news.example/mzq/") + c.what, "data.txt", 5, 4096));
+        EXPECT_LT(GetTickCount64() - start, 15000u) << "the fetch waited for what curl left";
+        EXPECT_TRUE(read_file(dir() / "data.txt") == c.kept);
+        EXPECT_EQ(files(), std::set<std::string>{"data.txt"});
+    }
+}
+
+// A temporary file that a killed game left beside the save or the news file
+// is removed by the next save or fetch; one that a live writer holds open,
+// and a name that is no temporary one, stay.
+TEST_F(WindowsDownload, StaleTemporaryFilesGoLiveOnesStay) {
+    const struct {
+        const char* what;
+        const char* file;
+        bool (*write)(const char* file);
+    } cases[] = {
+        {"save", "userdata.txt", [](const char* file) { return replace_file(file, "Kc1n"); }},
+        {"fetch", "data.txt",
+         [](const char* file) {
+             return download("https://news.example/mzq/empty", file, 5, 4096);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string stale = c.file + std::string(".Ab12Cd"),
+                          live = c.file + std::string(".Xy34Zw"),
+                          other = c.file + std::string(".tmp");
+        for (const std::string& name : {stale, live, other}) std::ofstream(name) << "x";
+        HANDLE writer = CreateFileW(fs::path(live).wstring().c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+        c.write(c.file);
+        CloseHandle(writer);
+        std::set<std::string> left = files();
+        left.erase(c.file);
+        EXPECT_EQ(left, (std::set<std::string>{live, other}));
+        for (const std::string& name : files()) fs::remove(name);
     }
 }
 

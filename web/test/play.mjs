@@ -50,17 +50,20 @@ function makeCertificate() {
   return { key: readFileSync(key), cert: readFileSync(cert) };
 }
 
-// Serves "1" at /mzq/data.txt; with cors false it sends no CORS header, so
-// that the browser refuses the answer to the page.
+// Serves "1" at /mzq/data.txt, and "1" with 200 KB behind it at
+// /long/mzq/data.txt (a host that holds more than the news file); with cors
+// false it sends no CORS header, so that the browser refuses the answer to
+// the page.
 function newsHost(tls, cors) {
+  const replies = { '/mzq/data.txt': '1\n', '/long/mzq/data.txt': '1\n' + 'x'.repeat(200 << 10) };
   const server = createServer(tls, (request, response) => {
-    if (request.url !== '/mzq/data.txt') {
+    if (!Object.hasOwn(replies, request.url)) {
       response.writeHead(404).end();
       return;
     }
     const headers = { 'Content-Type': 'text/plain' };
     if (cors) headers['Access-Control-Allow-Origin'] = '*';
-    response.writeHead(200, headers).end('1\n');
+    response.writeHead(200, headers).end(replies[request.url]);
   });
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
@@ -495,6 +498,12 @@ try {
 
   await step('a resize paints the menu again in the new width at once', async () => {
     await checkRepaint(page, 120);
+  });
+
+  await step('a news reply longer than a news file keeps its start, whose first line is news', async () => {
+    await page.goto(`${base}?instant&news-host=${hostOf(news)}/long`);
+    const menu = await login(page, 'K00n', 1);
+    check(menu.includes('当前版本:v0.5 最新版本:v1.0+'), 'no news line:\n' + menu);
   });
 
   await step('level 5 from a typed code: the dark maze', async () => {

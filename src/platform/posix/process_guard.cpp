@@ -92,6 +92,7 @@ void clean_up_for_exit() noexcept {
     int saved_errno = errno;
     if (pid_t child = static_cast<pid_t>(g_child); child > 0) {
         g_child = 0;
+        ::kill(-child, SIGKILL);  // curl's process group: curl and whatever it started
         ::kill(child, SIGKILL);
         while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
         }

@@ -15,13 +15,14 @@ namespace mzq::posix {
 // end_by_signal. Called once, first thing in main().
 void guard_process();
 
-// The child that runs now (0: none); a fatal signal kills and reaps it.
+// The child that runs now (0: none), the leader of its own process group;
+// a fatal signal kills the group and reaps the child.
 void note_child(pid_t pid);
 // The temporary file that exists now (nullptr: none); a fatal signal
 // removes it. The path is copied; at most 4095 bytes are kept.
 void note_temp_file(const char* path);
 
-// Kills and reaps the noted child and removes the noted file.
+// Kills the noted child's group, reaps the child and removes the noted file.
 // Async-signal-safe.
 void clean_up_for_exit() noexcept;
 

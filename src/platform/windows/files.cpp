@@ -1,6 +1,8 @@
 // Files on Windows: the durable replacement of a file (saves), the bounded
 // read of a small one (the notice, the news file), and unique temporary
-// names beside a file (saves and downloads).
+// files beside a file (saves and downloads), held open while they are
+// written, so that the ones a killed game left behind can be told apart and
+// removed.
 #include "platform/windows/files.h"
 
 #include <algorithm>
@@ -12,6 +14,9 @@
 namespace mzq {
 namespace {
 
+constexpr std::size_t suffix_length = 6;
+const wchar_t suffix_letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 // Six characters that make a temporary name unlikely to exist already; a
 // name that does is simply tried again with the next six.
 std::wstring random_suffix() {
@@ -21,14 +26,23 @@ std::wstring random_suffix() {
         return static_cast<std::uint64_t>(now.QuadPart) ^
                (static_cast<std::uint64_t>(GetCurrentProcessId()) << 40);
     }();
-    static const wchar_t letters[] =
-        L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::wstring out;
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < suffix_length; ++i) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;  // an LCG step
-        out += letters[(state >> 33) % (sizeof letters / sizeof letters[0] - 1)];
+        out +=
+            suffix_letters[(state >> 33) % (sizeof suffix_letters / sizeof suffix_letters[0] - 1)];
     }
     return out;
+}
+
+// Whether name is a temporary name of the file named base: base, a dot and
+// six letters or digits.
+bool is_temporary_name(const std::wstring& name, const std::wstring& base) {
+    if (name.size() != base.size() + 1 + suffix_length || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != L'.') {
+        return false;
+    }
+    return name.find_first_not_of(suffix_letters, base.size() + 1) == std::wstring::npos;
 }
 
 bool write_whole(HANDLE file, std::string_view bytes) {
@@ -46,11 +60,36 @@ bool write_whole(HANDLE file, std::string_view bytes) {
 HANDLE create_unique_file(const std::wstring& path, std::wstring& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = path + L"." + random_suffix();
-        HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for deletion only, so that the writer can rename it while
+        // it holds it open.
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// A file that no one holds open can be opened for deletion with no sharing
+// at all; one that a live writer holds cannot (a sharing violation). The
+// deletion happens as the handle closes, to the file that was opened.
+void remove_stale_temp_files(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    const std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path + L".*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+            !is_temporary_name(found.cFileName, base)) {
+            continue;
+        }
+        HANDLE stale =
+            CreateFileW((folder + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 // Closed standard handles need nothing here: Windows hands a program no
@@ -58,18 +97,20 @@ HANDLE create_unique_file(const std::wstring& path, std::wstring& name) {
 void prepare_process() {}
 
 // FlushFileBuffers puts the data on the disk; MOVEFILE_WRITE_THROUGH returns
-// only once the rename is on the disk too (the folder's flush of POSIX).
+// only once the rename is on the disk too (the folder's flush of POSIX). The
+// new file stays open until it is renamed or removed: another game's
+// clean-up leaves it alone meanwhile.
 bool replace_file(const std::string& path, std::string_view bytes) {
     const std::wstring target = widen(path);
+    remove_stale_temp_files(target);
     std::wstring temp;
     HANDLE file = create_unique_file(target, temp);
     if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = write_whole(file, bytes) && FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
-    ok = ok && MoveFileExW(temp.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    bool ok = write_whole(file, bytes) && FlushFileBuffers(file) &&
+              MoveFileExW(temp.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) DeleteFileW(temp.c_str());
-    return ok;
+    return CloseHandle(file) && ok;
 }
 
 // A disk file only: a device name (CON, NUL, COM1) or a pipe is unreadable.

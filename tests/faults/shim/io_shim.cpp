@@ -8,6 +8,9 @@
 //   MZQ_SHIM_FAIL=call  that call fails on a file whose path holds
 //                       "userdata.txt": write (ENOSPC: a full disk), fsync
 //                       (EIO), or rename (EIO)
+//   MZQ_SHIM_STOP_IN_SAVE=1  the game stops itself (SIGSTOP) as it flushes
+//                       the temporary file of a save: a save caught midway,
+//                       its new file written and not yet renamed
 //   MZQ_SHIM_STOP_FLAG=path  when a poll finds standard input readable while
 //                       path exists, path is removed and the game gets SIGTSTP
 //                       before the poll returns: a stop that comes between the
@@ -64,6 +67,10 @@ void log_line(const std::string& line) {
 int flush(int fd, const char* name) {
     std::string path = path_of(fd);
     log_line(std::string("fsync ") + path);
+    if (getenv("MZQ_SHIM_STOP_IN_SAVE") != nullptr &&
+        path.find("userdata.txt.") != std::string::npos) {
+        raise(SIGSTOP);
+    }
     if (failing("fsync", path)) {
         errno = EIO;
         return -1;
