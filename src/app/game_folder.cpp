@@ -32,7 +32,6 @@ std::string beside(std::string folder, std::string_view relative) {
 #endif
 
 const std::string notice_file = "strings/notice1.mzq";
-const std::string save_file = "file/userdata.txt";
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -123,10 +122,10 @@ folder_facts gather_folder_facts(const std::string& dir_option) {
 
 std::string enter_folder(const game_folder& folder) {
     if (folder.kind == folder_kind::per_user) {
-        const std::string files = join(folder.work, "file");
+        const std::string files = join(folder.work, save_folder);
         if (std::string reason = make_folders(files); !reason.empty()) return reason;
         if (std::string reason = check_writable(files); !reason.empty()) return reason;
-        const std::string save = join(folder.work, save_file);
+        const std::string save = join(folder.work, save_path);
         if (!path_exists(save) && !seed_save(save)) return tr_msg("存档文件无法写入");
     }
     return folder.kind == folder_kind::current ? "" : change_folder(folder.work);

@@ -7,6 +7,7 @@
 #include "save/save_code.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -15,13 +16,13 @@ namespace {
 void save_from_menu() {
     std::string code = out(coin, cs[1], ac);
     if (output(code)) {
-        color(4);
-        put("./file/userdata.txt修改已生效:");
+        color(dark_red);
+        put(fill("%s修改已生效:", {save_path}));
         put_line(code);
     } else {
         report_save_failure(code);
     }
-    color(7);
+    color(white);
     wait(1);
 }
 
@@ -30,28 +31,28 @@ void save_from_menu() {
 void draw_menu() {
     cls();
     logo(output_handle());
-    color(8);
+    color(grey);
     put_line("请选择想要游玩的章节:");
-    color(cs[1] > 4 ? 10 : 12);
+    color(cs[1] > 4 ? bright_green : bright_red);
     put_line(cs[1] > 4 ? "第一章节:矩阵探秘(已通关)" : "第一章节:矩阵探秘(冒险中)");
-    color(8);
+    color(grey);
     put_line("第二章节:敬请期待");
-    color(7);
+    color(white);
     put("成就列表:按下数字9查看\n\n");
-    color(9);
+    color(bright_blue);
     put_line("想要查看游戏动态?按Ctrl+Z查看公告!");
-    color(14);
+    color(bright_yellow);
     put_line("冷知识:按下Ctrl+E即可进入控制台!");
-    color(13);
+    color(bright_magenta);
     put("按数字0对游戏进度进行存档\n\n");
-    color(14);
+    color(bright_yellow);
     put("当前版本:v0.5 ");
     if (content == "1") {
-        color(12);
+        color(bright_red);
         put_line("最新版本:v1.0+");
     }
     put("\n");
-    color(7);
+    color(white);
 }
 
 // Every poll that holds acts in turn, each seeing the keys of its own moment.

@@ -7,6 +7,7 @@
 #include "chapter1/chapter1.h"
 #include "chapter1/maze.h"
 #include "shell/state.h"
+#include "shell/texts.h"
 
 namespace mzq {
 namespace {
@@ -18,9 +19,14 @@ constexpr pos door{8, 1};
 constexpr pos key_first{1, 8}, key_second{6, 1}, key_third{1, 2};
 // Where normal and hard put the player after the first visit to the door.
 constexpr pos drop_point{7, 5};
+// A turn that ends in this row or in this column loses the direct return.
+constexpr int detour_line = 6;
 constexpr int key_code = 3;
 
-const cell_table cells = {{0, floor_look}, {1, {"墙", 10}}, {2, {"门", 9}}, {key_code, {"钥", 14}}};
+const cell_table cells = {{floor_code, floor_look},
+                          {wall_code, {"墙", bright_green}},
+                          {door_code, {"门", bright_blue}},
+                          {key_code, {"钥", bright_yellow}}};
 
 const char* const intro =
     "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中 "
@@ -42,11 +48,18 @@ const char* const no_key_story =
 const char* const brother_story =
     "你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
     "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 通关失败";
-const char* const loss_prompt = "按任意键返回首页";
 
 // How an attempt ends: the two wins (the door shows the way on easy, the
 // kicked door on normal and hard) and the two losses.
 enum class ending { shown_the_way, door_kicked, no_key, brother };
+
+// The two wins return as soon as their story is typed; the losses wait.
+const ending_row<ending> endings[] = {
+    {ending::shown_the_way, true, {win_easy_story}},
+    {ending::door_kicked, true, {win_kick_story}},
+    {ending::no_key, false, {no_key_story, back_to_menu}},
+    {ending::brother, false, {brother_story, back_to_menu}},
+};
 
 // The key hunt, in the only order play can take it.
 enum class hunt {
@@ -87,7 +100,7 @@ const char* status_text(hunt state) {
 
 // The key moves from one spot of the working copy to the next.
 void move_key(level1& s, pos from, pos to) {
-    s.m.at(from) = 0;
+    s.m.at(from) = floor_code;
     s.m.at(to) = key_code;
 }
 
@@ -106,7 +119,7 @@ void visit_door(level1& s) {
 // sees what the ones before it did. Returns the ending the turn reached.
 std::optional<ending> event_checks(level1& s) {
     if (s.state == hunt::start && s.p == door) visit_door(s);
-    if (s.way_back == direct_return::armed && (s.p.row == 6 || s.p.col == 6)) {
+    if (s.way_back == direct_return::armed && (s.p.row == detour_line || s.p.col == detour_line)) {
         s.way_back = direct_return::lost;
     }
     // Only normal and hard arm the direct return.
@@ -123,7 +136,7 @@ std::optional<ending> event_checks(level1& s) {
     }
     if (s.state == hunt::key_fled_twice && s.p == key_third) {
         s.state = hunt::key_caught;
-        s.m.at(key_third) = 0;
+        s.m.at(key_third) = floor_code;
     }
     if (s.state == hunt::key_fled_twice && s.p == door) {
         return current_difficulty() == difficulty_level::easy ? ending::shown_the_way
@@ -146,32 +159,13 @@ ending play(level1& s) {
     }
 }
 
-void show_ending(ending e) {
-    switch (e) {
-        case ending::shown_the_way:
-            ending_story(win_easy_story);
-            first_clear(1);
-            break;
-        case ending::door_kicked:
-            ending_story(win_kick_story);
-            first_clear(1);
-            break;
-        case ending::no_key:
-            story_screen(no_key_story, loss_prompt);
-            break;
-        case ending::brother:
-            story_screen(brother_story, loss_prompt);
-            break;
-    }
-}
-
 }  // namespace
 
 void case1(handle) {
     level_start(1, intro, after_intro::prompt);
     cls();
     level1 s;
-    show_ending(play(s));
+    play_ending(1, endings, play(s));
 }
 
 }  // namespace mzq

@@ -23,11 +23,13 @@ constexpr pos hole{9, 11};
 constexpr pos fake_walls[] = {{2, 1}, {6, 1}};
 constexpr int command_column = 10;  // where /tp and /kill put the player
 
-const cell_table cells = {{0, floor_look},
-                          {1, {"墙", 10}},
-                          {2, {"门", 9}},
-                          {3, {"樯", 10}},  // the look-alike wall
-                          {9, {"墙", 2}}};  // the dim fake wall
+constexpr int look_alike_code = 3, dim_wall_code = 9;
+
+const cell_table cells = {{floor_code, floor_look},
+                          {wall_code, {"墙", bright_green}},
+                          {door_code, {"门", bright_blue}},
+                          {look_alike_code, {"樯", bright_green}},
+                          {dim_wall_code, {"墙", dark_green}}};
 
 const char* const intro =
     "你的头上出现了一个提示:千万别手欠! "
@@ -89,6 +91,15 @@ enum class ending {
     hole_win,  // D into the hole on easy and normal
 };
 
+// The hole's win returns as soon as its story is typed; the others wait.
+const ending_row<ending> endings[] = {
+    {ending::spikes, false, {spikes_story, loss_prompt}},
+    {ending::spring, false, {spring_story, loss_prompt}},
+    {ending::bounce, false, {bounce_story, loss_prompt}},
+    {ending::door_win, true, {door_win_story, win_prompt}},
+    {ending::hole_win, true, {hole_win_story}},
+};
+
 // The locals of one attempt.
 struct level2 {
     maze m = maze::copy_of(map2, rows, cols);
@@ -102,9 +113,9 @@ struct level2 {
 // The difficulty's changes to the fresh working copy: hard walls up the
 // hole, easy makes the fake walls real.
 void set_up(level2& s) {
-    if (current_difficulty() == difficulty_level::hard) s.m.at(hole) = 1;
+    if (current_difficulty() == difficulty_level::hard) s.m.at(hole) = wall_code;
     if (current_difficulty() == difficulty_level::easy) {
-        for (pos w : fake_walls) s.m.at(w) = 1;
+        for (pos w : fake_walls) s.m.at(w) = wall_code;
     }
 }
 
@@ -119,7 +130,8 @@ void draw_turn(const level2& s) {
             break;
         case task::no_door:
             // The tell on hard: the wrong colour.
-            status_line("任务3:不要进门!", current_difficulty() == difficulty_level::hard ? 4 : 13);
+            status_line("任务3:不要进门!",
+                        current_difficulty() == difficulty_level::hard ? dark_red : bright_magenta);
             break;
     }
     draw_grid(s.m, s.p, cells);
@@ -143,7 +155,7 @@ std::optional<ending> test_a(level2& s, const bounds& b) {
     if (!key_down('A')) return std::nullopt;
     if (s.now == task::no_left) return ending::spikes;
     if (s.now == task::no_right) {
-        story_screen(wall_story, continue_prompt);
+        story_interlude(wall_story);
     } else {
         try_move(s.m, s.p, 'A', b);
     }
@@ -153,8 +165,8 @@ std::optional<ending> test_a(level2& s, const bounds& b) {
 void test_s(level2& s, const bounds& b) {
     if (!key_down('S')) return;
     if (s.now == task::no_right) {
-        if (s.p.row + 1 > b.bottom || s.m.at(s.p.row + 1, s.p.col) == 1) {
-            story_screen(wall_story, continue_prompt);
+        if (s.p.row + 1 > b.bottom || s.m.at(s.p.row + 1, s.p.col) == wall_code) {
+            story_interlude(wall_story);
         }
         return;
     }
@@ -168,10 +180,10 @@ void test_w(level2& s, const bounds& b) {
     if (s.p == start && current_difficulty() == difficulty_level::easy) {
         s.now = task::no_right;
         s.p.row = landing.row;
-        s.m.at(above_landing) = 1;
-        story_screen(illusion_story, continue_prompt);
+        s.m.at(above_landing) = wall_code;
+        story_interlude(illusion_story);
     } else if (s.p == start) {
-        story_screen(paint_story, continue_prompt);
+        story_interlude(paint_story);
     } else {
         try_move(s.m, s.p, 'W', b);
     }
@@ -181,12 +193,12 @@ void test_w(level2& s, const bounds& b) {
 void test_t(level2& s) {
     if (s.now != task::no_right || !key_down('T')) return;
     if (current_difficulty() == difficulty_level::hard) {
-        story_screen(anti_cheat_story, continue_prompt);
+        story_interlude(anti_cheat_story);
         return;
     }
     s.now = task::no_door;
     s.p.col = command_column;
-    story_screen(tp_story, continue_prompt);
+    story_interlude(tp_story);
 }
 
 // Counts the letters of /kill during task 2 on hard, one per turn and key held.
@@ -204,7 +216,7 @@ void test_kill(level2& s) {
         current_difficulty() == difficulty_level::hard && s.now == task::no_right) {
         s.now = task::no_door;
         s.p.col = command_column;
-        story_screen(kill_story, continue_prompt);
+        story_interlude(kill_story);
     }
 }
 
@@ -222,7 +234,7 @@ std::optional<ending> play_turn(level2& s) {
     count_letters(s);
     if (s.p == landing && current_difficulty() != difficulty_level::easy &&
         s.now == task::no_left) {
-        story_screen(fake_wall_story, continue_prompt);
+        story_interlude(fake_wall_story);
         s.now = task::no_right;
     }
     test_kill(s);
@@ -238,36 +250,15 @@ ending play(level2& s) {
     }
 }
 
-void show_ending(ending e) {
-    cls();
-    switch (e) {
-        case ending::spikes:
-            story_screen(spikes_story, loss_prompt);
-            break;
-        case ending::spring:
-            story_screen(spring_story, loss_prompt);
-            break;
-        case ending::bounce:
-            story_screen(bounce_story, loss_prompt);
-            break;
-        case ending::door_win:
-            story_screen(door_win_story, win_prompt);
-            first_clear(2);
-            break;
-        case ending::hole_win:
-            ending_story(hole_win_story);
-            first_clear(2);
-            break;
-    }
-}
-
 }  // namespace
 
 void case2(handle) {
     level_start(2, intro, after_intro::empty_line_and_prompt);
     level2 s;
     set_up(s);
-    show_ending(play(s));
+    const ending e = play(s);
+    cls();  // the loop ends with a clear; the ending's screen clears again
+    play_ending(2, endings, e);
 }
 
 }  // namespace mzq

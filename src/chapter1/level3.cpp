@@ -11,6 +11,7 @@
 #include "chapter1/chapter1.h"
 #include "chapter1/maze.h"
 #include "shell/state.h"
+#include "shell/texts.h"
 
 namespace mzq {
 namespace {
@@ -25,17 +26,18 @@ constexpr pos passage{1, 4};         // the wall that enough D presses open
 constexpr pos gate{10, 1};           // where the stone or monster shows up
 constexpr int good_sweet_code = 3, bad_sweet_code = 4, flower_code = 5, gate_code = 6;
 
-const cell_table easy_cells = {{0, floor_look},
-                               {1, {"墙", 10}},
-                               {2, {"门", 1}},
-                               {good_sweet_code, {"糖", 12}},
-                               {bad_sweet_code, {"糖", 4}},
-                               {flower_code, {"花", 14}},
-                               {gate_code, {"石", 9}}};
+// The hidden step counter while it is not counting.
+constexpr int counter_idle = -1;
+
+const cell_table easy_cells = {
+    {floor_code, floor_look},           {wall_code, {"墙", bright_green}},
+    {door_code, {"门", dark_blue}},     {good_sweet_code, {"糖", bright_red}},
+    {bad_sweet_code, {"糖", dark_red}}, {flower_code, {"花", bright_yellow}},
+    {gate_code, {"石", bright_blue}}};
 // Normal and hard: the same, but what shows up on the gate cell is a monster.
 const cell_table monster_cells = [] {
     cell_table t = easy_cells;
-    t.set(gate_code, {"怪", 9});
+    t.set(gate_code, {"怪", bright_blue});
     return t;
 }();
 
@@ -64,20 +66,27 @@ const char* const right_code_story =
 const char* const wrong_code_story =
     "你输完密码,却只听见一阵刺耳的警报声: 密码错误!密码错误! 地上突然裂开一个口子,你尖叫着掉了下去";
 const char* const fail_prompt = "过关失败,按任意键返回主页";
-const char* const win_prompt = "按任意键返回首页";
 
-// Where play ends: the bad sweet and the trap door lose at once; the stone
-// or the monster leads to the one code entry.
-enum class ending { bad_sweet, trap_door, code_entry };
+// How an attempt ends: the bad sweet and the trap door lose at once; the
+// stone or the monster leads to the one code entry (code_entry), and the
+// code to a right or wrong ending.
+enum class ending { bad_sweet, trap_door, code_entry, wrong_code, right_code };
+
+const ending_row<ending> endings[] = {
+    {ending::bad_sweet, false, {bad_sweet_story, fail_prompt}},
+    {ending::trap_door, false, {door_story, fail_prompt}},
+    {ending::wrong_code, false, {wrong_code_story, fail_prompt}},
+    {ending::right_code, true, {right_code_story, back_to_menu}},
+};
 
 // The locals of one attempt.
 struct level3 {
     maze m = maze::copy_of(map3, rows, cols);
     pos p = start;
-    int flowers = 0;           // the flower count: units digit of the hard code
-    int step_goal = 7;         // D presses that open the passage: tens digit of the hard code
-    int step_cnt = -1;         // the hidden step counter; -1 while idle
-    bool flower_seen = false;  // the player has stood on the flower
+    int flowers = 0;              // the flower count: units digit of the hard code
+    int step_goal = 7;            // D presses that open the passage: tens digit of the hard code
+    int step_cnt = counter_idle;  // the hidden step counter
+    bool flower_seen = false;     // the player has stood on the flower
 };
 
 // Set-up of the working copy and the two draws the level makes at every
@@ -85,7 +94,7 @@ struct level3 {
 void set_up(level3& s) {
     if (current_difficulty() != difficulty_level::easy) {
         s.m.at(good_sweet) = bad_sweet_code;
-        s.m.at(start_gap) = 1;
+        s.m.at(start_gap) = wall_code;
     }
     s.flowers = std::rand() % 9 + 1;
     s.step_goal = std::rand() % 9 + 1;
@@ -112,29 +121,29 @@ void draw_turn(const level3& s) {
 // a press at the last column does not.
 void count_step(level3& s) {
     if (!key_down('D') || s.p.col + 1 > cols - 2) return;
-    if (s.step_cnt != -1) ++s.step_cnt;
+    if (s.step_cnt != counter_idle) ++s.step_cnt;
     if (s.step_cnt == s.step_goal) {
-        s.m.at(passage) = 0;
+        s.m.at(passage) = floor_code;
         s.m.at(gate) = gate_code;
-        s.step_cnt = -1;
+        s.step_cnt = counter_idle;
     }
 }
 
 // The event checks of a turn, in order; returns the ending the turn reached.
 std::optional<ending> event_checks(level3& s) {
     if (s.m.at(s.p) == good_sweet_code) {
-        story_screen(good_sweet_story, continue_prompt);
-        s.m.at(good_sweet) = 0;
+        story_interlude(good_sweet_story);
+        s.m.at(good_sweet) = floor_code;
         s.m.at(bad_sweet_spot) = bad_sweet_code;
         s.m.at(gate) = gate_code;
     }
     if (s.m.at(s.p) == bad_sweet_code) return ending::bad_sweet;
-    if (s.p == counter_start && s.step_cnt == -1 &&
+    if (s.p == counter_start && s.step_cnt == counter_idle &&
         current_difficulty() != difficulty_level::easy) {
         s.step_cnt = 0;
     }
     if (s.m.at(s.p) == flower_code) s.flower_seen = true;
-    if (s.m.at(s.p) == 2) return ending::trap_door;
+    if (s.m.at(s.p) == door_code) return ending::trap_door;
     if (s.m.at(s.p) == gate_code) return ending::code_entry;
     return std::nullopt;
 }
@@ -174,32 +183,13 @@ std::optional<int> read_code() {
     return static_cast<int>(*n);
 }
 
-// The scene at the stone or monster: its text, the one code entry, and the
-// ending the code earns.
-void door_code_scene(const level3& s) {
+// The scene at the stone or monster: its text and the one code entry;
+// returns the ending the code earns.
+ending door_code_scene(const level3& s) {
     cls();
     print(current_difficulty() == difficulty_level::easy ? stone_scene : monster_scene,
           output_handle());
-    if (!code_right(s, read_code())) {
-        story_screen(wrong_code_story, fail_prompt);
-        return;
-    }
-    story_screen(right_code_story, win_prompt);
-    first_clear(3);
-}
-
-void show_ending(const level3& s, ending e) {
-    switch (e) {
-        case ending::bad_sweet:
-            story_screen(bad_sweet_story, fail_prompt);
-            break;
-        case ending::trap_door:
-            story_screen(door_story, fail_prompt);
-            break;
-        case ending::code_entry:
-            door_code_scene(s);
-            break;
-    }
+    return code_right(s, read_code()) ? ending::right_code : ending::wrong_code;
 }
 
 }  // namespace
@@ -208,7 +198,9 @@ void case3(handle) {
     level_start(3, intro, after_intro::key_wait);
     level3 s;
     set_up(s);
-    show_ending(s, play(s));
+    ending e = play(s);
+    if (e == ending::code_entry) e = door_code_scene(s);
+    play_ending(3, endings, e);
 }
 
 }  // namespace mzq

@@ -14,22 +14,24 @@
 #include "chapter1/chapter1.h"
 #include "chapter1/maze.h"
 #include "shell/state.h"
+#include "shell/texts.h"
 
 namespace mzq {
 namespace {
 
 constexpr int size = 15;  // the room is 15 x 15; map4 holds 15 more words, unused
 constexpr pos start{7, 9};
+constexpr pos tv{7, 11};              // hard lets the spikes through in its column
 constexpr pos character_spot{7, 10};  // where 喵喵 steps out on normal
-constexpr int door_code = 2, tv_code = 3, character_code = 9;
-constexpr int status_color = 10;
+constexpr int tv_code = 3, character_code = 9;
+constexpr int status_color = bright_green;
 
-const cell_table cells = {{0, floor_look},
-                          {1, {"墙", 13}},
-                          {door_code, {"门", 9}},
-                          {tv_code, {"电", 10}},
-                          {character_code, {"喵", 2}}};
-constexpr cell_look spikes{"刺", 8};
+const cell_table cells = {{floor_code, floor_look},
+                          {wall_code, {"墙", bright_magenta}},
+                          {door_code, {"门", bright_blue}},
+                          {tv_code, {"电", bright_green}},
+                          {character_code, {"喵", dark_green}}};
+constexpr cell_look spikes{"刺", grey};
 
 const char* const intro_easy =
     "你发现自己居然回到了自己的房间里 你还没高兴0.145秒钟,你两边的墙壁就突然向你压了过来 "
@@ -40,14 +42,13 @@ const char* const intro_other =
 const char* const quote =
     "电视里正在播放一段知名哲学家喵喵的名言:一加一等于三\n(提示:得数是一条关键线索)";
 const char* const achievement_line = "恭喜解锁成就:[数学天才!]";
-const char* const death_text = "你被尖刺扎成了刺猬,通关失败\n按任意键返回首页";
+const char* const death_text = "你被尖刺扎成了刺猬,通关失败";
 const char* const door_story = "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......";
 const char* const kill_story =
     "你开始和发表离谱言论的喵喵争论,但他坚持不听 你气愤地输入了/kill指令 "
     "趁着喵喵倒下,尖刺都在为他悲伤,你趁机溜了出去, 进入了一片黑暗中......";
 const char* const spike_wall_story =
     "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......";
-const char* const win_prompt = "按任意键返回首页";
 
 // How an attempt ends: caught by the spikes, or one difficulty's way out.
 enum class ending {
@@ -56,6 +57,18 @@ enum class ending {
     kill,         // normal: the television's character removed with K
     spike_wall,   // hard: the bands reached the player in the television's column
 };
+
+// The death is written at once in bright yellow, not typed.
+const ending_row<ending> endings[] = {
+    {ending::spiked, false, {death_text, back_to_menu, bright_yellow}},
+    {ending::door_escape, true, {door_story, back_to_menu}},
+    {ending::kill, true, {kill_story, back_to_menu}},
+    {ending::spike_wall, true, {spike_wall_story, back_to_menu}},
+};
+
+// Easy: how far the key sequence 1, 1, 3 has come. Once it is complete, the
+// walls stop.
+enum class sequence { none, one, one_one, complete };
 
 // Normal: the player's answer to the television's quote.
 enum class complaint {
@@ -72,7 +85,7 @@ struct level4 {
     int wall_bottom = current_difficulty() == difficulty_level::normal ? 13 : 14;
     bool tv_seen = false;  // the player has stood on the television
     bool tv_on = false;    // the television was switched on with E
-    int sum_keys = 0;      // easy: progress of the sequence 1, 1, 3
+    sequence sum_keys = sequence::none;
     complaint complain = complaint::none;
 
     // Rows 0 to wall_top and wall_bottom to 14 are spikes.
@@ -88,7 +101,7 @@ void status(const level4& s) {
         text = "听了喵喵的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉";
     } else if (s.complain == complaint::met) {
         text = "你掏出手机,却发现电视里的喵喵凭空出现了!";
-    } else if (s.sum_keys == 3) {
+    } else if (s.sum_keys == sequence::complete) {
         text = "慢慢靠近的墙壁似乎停下了......";
     } else if (!s.tv_seen) {
         put("\n");
@@ -119,7 +132,9 @@ void draw_room(const level4& s) {
 // television's column.
 std::optional<ending> spike_check(const level4& s) {
     if (!s.spike_row(s.p.row)) return std::nullopt;
-    if (current_difficulty() == difficulty_level::hard && s.p.col == 11) return ending::spike_wall;
+    if (current_difficulty() == difficulty_level::hard && s.p.col == tv.col) {
+        return ending::spike_wall;
+    }
     return ending::spiked;
 }
 
@@ -132,13 +147,25 @@ void move(level4& s) {
     if (key_down('S')) ++s.p.row;
 }
 
+// Easy's key polls, 1 before 3: a 1 moves the sequence on from its start or
+// from its first 1, and a 3 then completes it.
+void count_keys(level4& s) {
+    const bool easy = current_difficulty() == difficulty_level::easy;
+    if (key_down('1') && easy) {
+        if (s.sum_keys == sequence::none) {
+            s.sum_keys = sequence::one;
+        } else if (s.sum_keys == sequence::one) {
+            s.sum_keys = sequence::one_one;
+        }
+    }
+    if (key_down('3') && easy && s.sum_keys == sequence::one_one) s.sum_keys = sequence::complete;
+}
+
 // The key polls and events after the moves, in order; returns the ending
 // the turn reached.
 std::optional<ending> events(level4& s) {
-    const difficulty_level d = current_difficulty();
-    if (key_down('1') && d == difficulty_level::easy && s.sum_keys <= 1) ++s.sum_keys;
-    if (key_down('3') && d == difficulty_level::easy && s.sum_keys == 2) ++s.sum_keys;
-    if (key_down('2') && d == difficulty_level::normal && s.tv_on) {
+    count_keys(s);
+    if (key_down('2') && current_difficulty() == difficulty_level::normal && s.tv_on) {
         s.complain = complaint::answered;
         s.m.at(character_spot) = character_code;
     }
@@ -148,7 +175,7 @@ std::optional<ending> events(level4& s) {
     if (key_down('E') && s.tv_seen) s.tv_on = true;
     // The door is in reach only once easy's sequence has stopped the walls.
     if (s.m.at(s.p) == door_code) return ending::door_escape;
-    if (s.sum_keys <= 2) {
+    if (s.sum_keys != sequence::complete) {
         ++s.wall_top;
         --s.wall_bottom;
     }
@@ -169,37 +196,15 @@ ending play(level4& s) {
     }
 }
 
-void show_ending(ending e) {
-    cls();
-    const char* story = nullptr;
-    switch (e) {
-        case ending::spiked:
-            color(14);
-            put_line(death_text);  // written at once, not typed
-            colorclear(output_handle());
-            pause();
-            return;
-        case ending::door_escape:
-            story = door_story;
-            break;
-        case ending::kill:
-            story = kill_story;
-            break;
-        case ending::spike_wall:
-            story = spike_wall_story;
-            break;
-    }
-    story_screen(story, win_prompt);
-    first_clear(4);
-}
-
 }  // namespace
 
 void case4(handle) {
     level_start(4, current_difficulty() == difficulty_level::easy ? intro_easy : intro_other,
                 after_intro::empty_line_and_prompt);
     level4 s;
-    show_ending(play(s));
+    const ending e = play(s);
+    cls();  // the death is written on this screen; a win's story screen clears again
+    play_ending(4, endings, e);
 }
 
 }  // namespace mzq

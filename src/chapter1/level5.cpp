@@ -26,12 +26,12 @@ constexpr pos key_spot{1, 10};    // where the torch pick-up puts the key
 constexpr pos door_wall{2, 28};   // the wall below the door that the key removes
 constexpr int corridor_col = 10;  // the monster's corridor: column 10 ...
 constexpr int corridor_top = 5;   // ... from row 5 down
-constexpr int door_code = 2, torch_code = 3, key_code = 4, monster_code = 5;
+constexpr int torch_code = 3, key_code = 4, monster_code = 5;
 
-const cell_table cells = {{0, floor_look},        {1, {"墙", 10}},
-                          {door_code, {"门", 9}}, {torch_code, {"电", 12}},
-                          {key_code, {"钥", 6}},  {monster_code, {"怪", 7}}};
-constexpr cell_look dark{"??", 8};
+const cell_table cells = {{floor_code, floor_look},         {wall_code, {"墙", bright_green}},
+                          {door_code, {"门", bright_blue}}, {torch_code, {"电", bright_red}},
+                          {key_code, {"钥", dark_yellow}},  {monster_code, {"怪", white}}};
+constexpr cell_look dark{"??", grey};
 
 const char* const intro =
     "你来到了一个黑暗的空间,你根本看不清前面有什么东西, 回去的路也被阻断了,你只能在黑暗中继续探索 "
@@ -47,6 +47,13 @@ enum class monster_state { dormant, chasing };
 
 // How an attempt ends: in the monster's grip, or out through the door.
 enum class ending { caught, escaped };
+
+// The escape adds the chapter's closing lines under the story and writes
+// its prompt with no line break.
+const ending_row<ending> endings[] = {
+    {ending::caught, false, {caught_story, home_prompt}},
+    {ending::escaped, true, {won_story, home_prompt, story_screen::typed, chapter_done}},
+};
 
 // The locals of one attempt.
 struct level5 {
@@ -65,14 +72,14 @@ struct level5 {
 void status(level5& s) {
     if (s.state == monster_state::chasing) {
         s.sight = 5;
-        color(13);
+        color(bright_magenta);
         put_line("你发现了一只怪物,怪物也发现了你...");
     } else if (s.torch_taken && !s.key_taken) {
         s.sight = 3;
-        color(13);
+        color(bright_magenta);
         put_line("你拾取了道具:手电筒x1\n你可以看到更大范围内的物品了...");
     } else if (s.torch_taken && s.key_taken) {
-        color(6);
+        color(dark_yellow);
         put_line("你拾取了道具:钥匙x1\n快去寻找通关的大门吧!");
     }
 }
@@ -90,14 +97,14 @@ void draw_dark_grid(const level5& s) {
 // the key opens the wall below the door.
 void pick_up(level5& s) {
     if (s.m.at(s.p) == torch_code) {
-        s.m.at(s.p) = 0;
+        s.m.at(s.p) = floor_code;
         s.torch_taken = true;
         s.m.at(key_spot) = key_code;
     }
     if (s.m.at(s.p) == key_code) {
-        s.m.at(s.p) = 0;
+        s.m.at(s.p) = floor_code;
         s.key_taken = true;
-        s.m.at(door_wall) = 0;
+        s.m.at(door_wall) = floor_code;
     }
 }
 
@@ -117,13 +124,13 @@ pos step_toward(const level5& s) {
 // stays where it is. A player who walked onto it there is caught.
 // Returns true when it lands on the player.
 bool monster_step(level5& s) {
-    s.m.at(s.monster) = 0;
+    s.m.at(s.monster) = floor_code;
     const pos dir = step_toward(s);
     const pos landing{s.monster.row + 2 * dir.row, s.monster.col + 2 * dir.col};
     const bool inside =
         landing.row >= 0 && landing.row < rows && landing.col >= 0 && landing.col < cols;
     if (inside) {
-        s.m.at(s.monster.row + dir.row, s.monster.col + dir.col) = 0;
+        s.m.at(s.monster.row + dir.row, s.monster.col + dir.col) = floor_code;
         s.monster = landing;
     }
     s.m.at(s.monster) = monster_code;
@@ -152,38 +159,17 @@ ending play(level5& s) {
     }
 }
 
-// The escape has its own layout: the chapter's closing lines in yellow
-// right under the story, and the prompt with no line break.
-void won_ending() {
-    cls();
-    print(won_story, output_handle());
-    color(14);
-    put_line(chapter_done);
-    put("\n");
-    colorclear(output_handle());
-    put(home_prompt);
-    pause();
-    first_clear(5);
-}
-
-void show_ending(const level5& s, ending e) {
-    if (e == ending::caught) {
-        story_screen(caught_story, home_prompt);
-        return;
-    }
-    // Reaching the door with the monster on the heels earns "极限拉扯I";
-    // set before the first-clear update so that a first clear saves it.
-    if (s.state == monster_state::chasing) ac[1] = 1;
-    won_ending();
-}
-
 }  // namespace
 
 void case5(handle) {
     level_start(5, intro, after_intro::empty_line_and_prompt);
     cls();
     level5 s;
-    show_ending(s, play(s));
+    const ending e = play(s);
+    // Reaching the door with the monster on the heels earns "极限拉扯I";
+    // set before the first-clear update so that a first clear saves it.
+    if (e == ending::escaped && s.state == monster_state::chasing) ac[1] = 1;
+    play_ending(5, endings, e);
 }
 
 }  // namespace mzq

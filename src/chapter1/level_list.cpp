@@ -56,9 +56,9 @@ struct mode_look {
     const char* name;
     int attr;
 };
-constexpr mode_look modes[] = {{difficulty_level::easy, "简单模式", 10},
-                               {difficulty_level::normal, "普通模式", 14},
-                               {difficulty_level::hard, "困难模式", 12}};
+constexpr mode_look modes[] = {{difficulty_level::easy, "简单模式", bright_green},
+                               {difficulty_level::normal, "普通模式", bright_yellow},
+                               {difficulty_level::hard, "困难模式", bright_red}};
 
 // Level n (from 1) opens once the levels before it are cleared.
 bool is_open(int n, int progress) {
@@ -71,30 +71,30 @@ void list_line(int n, int progress) {
     const level_entry& level = levels[n - 1];
     std::string title = level.title;
     if (progress >= n) {
-        color(10);
+        color(bright_green);
         put_line(title + "(已通关)");
     } else if (progress == n - 1) {
-        color(12);
+        color(bright_red);
         put_line(title + "(冒险中)");
     } else {
-        color(8);
+        color(grey);
         put_line(c[show_all_levels] == 0 ? std::string(level.locked) : title + "(未解锁)");
     }
 }
 
 void draw_list() {
     cls();
-    color(8);
+    color(grey);
     put_line("开始冒险吧!");
-    color(7);
+    color(white);
     for (int n = 1; n <= level_count; ++n) list_line(n, cs[1]);
-    color(8);
+    color(grey);
     put(c[show_all_levels] == 0 ? "第六关:暂未制作,敬请期待!" : "第六关:大逃亡(敬请期待)");
     put("\n\n");
-    color(9);
+    color(bright_blue);
     put("如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!");
     put("\n\n");
-    color(7);
+    color(white);
 }
 
 // The briefing of level n: title, difficulty and rating, three seconds'
@@ -103,19 +103,19 @@ void briefing(int n) {
     const level_entry& level = levels[n - 1];
     cls();
     logo(output_handle());
-    color(7);
+    color(white);
     put_line(level.title);
-    color(8);
+    color(grey);
     put("当前难度:");
     for (int m = 0; m < 3; ++m) {
         if (modes[m].mode != current_difficulty()) continue;
         color(modes[m].attr);
         put_line(modes[m].name);
-        color(13);
+        color(bright_magenta);
         put_line(level.rating[m]);
     }
     if (n <= 4) {
-        color(3);
+        color(dark_cyan);
         put_line("游戏将在3秒后开始");
     }
     wait(3);

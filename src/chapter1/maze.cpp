@@ -16,6 +16,24 @@ namespace {
 bool intro_due(int level) {
     return cs[1] == level - 1 && c[hide_story] == 0;
 }
+
+// The prompt under a story: under an empty line with a line break of its
+// own; right under a story written at once, in its colour; or under the
+// closing lines' empty line, in white, with no line break.
+void story_prompt(const story_screen& screen) {
+    if (screen.attr != story_screen::typed) {
+        put_line(screen.prompt);
+        colorclear(output_handle());
+        return;
+    }
+    put("\n");
+    if (screen.coda == nullptr) {
+        put_line(screen.prompt);
+        return;
+    }
+    colorclear(output_handle());
+    put(screen.prompt);
+}
 }  // namespace
 
 maze maze::copy_of(int offset, int rows, int cols) {
@@ -28,7 +46,7 @@ maze maze::copy_of(int offset, int rows, int cols) {
 
 cell_table::cell_table(std::initializer_list<std::pair<std::int32_t, cell_look>> looks) {
     looks_.fill(nothing_);
-    looks_[0] = floor_look;
+    looks_[floor_code] = floor_look;
     for (const auto& [code, look] : looks) set(code, look);
 }
 
@@ -94,7 +112,7 @@ bool try_move(const maze& m, pos& p, int key, const bounds& b) {
     if (next.row < b.top || next.row > b.bottom || next.col < b.left || next.col > b.right) {
         return false;
     }
-    if (m.at(next) == 1) return false;
+    if (m.at(next) == wall_code) return false;
     p = next;
     return true;
 }
@@ -112,17 +130,25 @@ void level_start(int level, const std::string& story, after_intro after) {
     pause();
 }
 
-void story_screen(const std::string& story, const std::string& prompt) {
-    cls();
-    print(story, output_handle());
-    put("\n");
-    put_line(prompt);
+void show_story(const story_screen& screen) {
+    if (screen.attr == story_screen::typed) {
+        cls();
+        print(screen.story, output_handle());
+    } else {
+        color(screen.attr);
+        put_line(screen.story);
+    }
+    if (screen.coda != nullptr) {
+        color(bright_yellow);
+        put_line(screen.coda);
+    }
+    if (screen.prompt == nullptr) return;
+    story_prompt(screen);
     pause();
 }
 
-void ending_story(const std::string& story) {
-    cls();
-    print(story, output_handle());
+void story_interlude(const char* story) {
+    show_story({story, continue_prompt});
 }
 
 void first_clear(int level) {

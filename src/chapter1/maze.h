@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -20,6 +21,11 @@ struct pos {
     int row = 0, col = 0;
     bool operator==(const pos& o) const { return row == o.row && col == o.col; }
 };
+
+// The cell codes that every level's map shares; the others are each level's own.
+constexpr std::int32_t floor_code = 0;
+constexpr std::int32_t wall_code = 1;  // the only code that blocks a move
+constexpr std::int32_t door_code = 2;
 
 // A level's working copy of its map: R rows of C cells, row by row.
 struct maze {
@@ -45,7 +51,7 @@ struct cell_look {
 };
 
 constexpr cell_look floor_look{"  ", 0};
-constexpr cell_look player_look{"我", 7};
+constexpr cell_look player_look{"我", white};
 
 // How a level draws the codes of its map, indexed by code (a map's codes
 // are small numbers). Floor (0) is two spaces in every level, so a table
@@ -74,7 +80,7 @@ inline cell_look look_up(const cell_table& table, std::int32_t code) {
 
 // The status line, in bright magenta unless the level says otherwise (level
 // 2's wrongly coloured last rule), then an empty line.
-void status_line(const std::string& text, int attr = 13);
+void status_line(const std::string& text, int attr = bright_magenta);
 
 // Collects the glyphs of the rows drawn and puts them out a colour run at a
 // time, setting a colour only where it changes.
@@ -110,7 +116,7 @@ struct bounds {
 // The frame's bounds: the interior inside the outer ring.
 bounds interior(const maze& m);
 // One move of the poll: if the key is down, the target is inside the bounds
-// and its cell is not wall (1), the player moves there. Bound before cell, so
+// and its cell is not wall, the player moves there. Bound before cell, so
 // no cell outside the map is read.
 bool try_move(const maze& m, pos& p, int key, const bounds& b);
 // The movement poll: D, A, S, W in that order, each from where the last left.
@@ -125,19 +131,52 @@ enum class after_intro { empty_line_and_prompt, prompt, key_wait };
 // stories are on, its intro story typed, what follows it, and the key wait.
 void level_start(int level, const std::string& story, after_intro after);
 
-// A story screen, for an interlude during play (with the continue prompt) or
-// a level's ending: cls, the story, an empty line, the prompt, a line break,
-// the key wait.
-void story_screen(const std::string& story, const std::string& prompt);
-// An ending with no prompt and no wait (the quick wins of levels 1 and 2):
-// cls and the story; the main menu replaces it as soon as the level returns.
-void ending_story(const std::string& story);
+// A story screen, of an interlude during play or of a level's ending: cls,
+// the story typed by print, an empty line, the prompt, a line break and the
+// key wait. Two endings depart from that: a death that strikes at once
+// writes its story whole in a colour, on the screen as the level cleared
+// it, with the prompt right under it; and level 5's escape adds the
+// chapter's closing lines under the story and writes the prompt with no line
+// break. A quick win has no prompt and no key wait: the main menu replaces
+// the story as soon as the level returns.
+struct story_screen {
+    static constexpr int typed = 0;
+
+    const char* story;
+    const char* prompt = nullptr;  // none: no prompt and no key wait
+    int attr = typed;              // typed, or the colour of a story written at once
+    const char* coda = nullptr;    // lines in bright yellow right under the story
+};
+void show_story(const story_screen& screen);
+
+// A story interlude during play: the story screen with the continue prompt.
+void story_interlude(const char* story);
 
 // The first-clear update after a win of level n: when cs[1] is n-1 it becomes
 // n and the save code is written. A later win changes nothing. If the save
 // fails, the failure line (with the code to note down) waits for a key, since
 // the main menu would otherwise clear it at once.
 void first_clear(int level);
+
+// One row of a level's table of endings: the ending, whether it is a win,
+// and its story screen.
+template <class Ending>
+struct ending_row {
+    Ending ending;
+    bool won;
+    story_screen screen;
+};
+
+// Plays the ending as the level's table gives it: its story screen and, for
+// a win, the first-clear update after it.
+template <class Ending, std::size_t N>
+void play_ending(int level, const ending_row<Ending> (&table)[N], Ending ending) {
+    for (const ending_row<Ending>& row : table) {
+        if (row.ending != ending) continue;
+        show_story(row.screen);
+        if (row.won) first_clear(level);
+    }
+}
 
 extern const char* const continue_prompt;  // "按任意键继续游戏"
 

@@ -7,13 +7,14 @@
 #include "save/news.h"
 #include "save/save_code.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
 
 // A bright red error line, the one-second wait, back to white.
 void report_error(const char* text) {
-    color(12);
+    color(bright_red);
     put_line(text);
     wait(1);
     colorclear(output_handle());
@@ -28,10 +29,10 @@ char code_at(const std::string& code, std::size_t i) {
 }  // namespace
 
 int read(handle h) {
-    color(8);
+    color(grey);
     put_line("离线登录");
-    color(10);
-    put_line("请输入读档码(./file/userdata.txt)");
+    color(bright_green);
+    put_line(fill("请输入读档码(%s)", {save_path}));
     colorclear(h);
 
     // Coins, then achievements, then progress: an achievement error is
@@ -46,7 +47,7 @@ int read(handle h) {
     }
     cs[1] = *progress;
 
-    color(10);
+    color(bright_green);
     put_line("是否允许该程序访问您的网络?(0/1)");
     colorclear(h);
     // Text that is no number counts as 0; whatever else is on the answer's

@@ -47,7 +47,7 @@ std::string first_line(const std::string& path) {
 std::string fetch_news(int max_seconds) {
     const std::string host = news_host();
     if (!is_https(host)) return {};
-    color(8);
+    color(grey);
     put_line("正在获取游戏动态......");
     colorclear(output_handle());
     flush();

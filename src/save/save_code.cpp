@@ -5,9 +5,11 @@
 
 #include "platform/platform.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq {
 
+const char* const save_folder = "./file";
 const char* const save_path = "./file/userdata.txt";
 
 char ac_change(const std::int32_t ac_flags[2]) {
@@ -27,13 +29,13 @@ std::string out(std::int32_t coins, std::int32_t progress, const std::int32_t ac
 // The code replaces the save file whole and durably (see replace_file), so
 // that neither an interrupted save nor a power cut leaves a torn or lost code.
 bool output(std::string code) {
-    make_folders("./file");  // a failure shows as the save's own failure
+    make_folders(save_folder);  // a failure shows as the save's own failure
     return replace_file(save_path, code);
 }
 
 void report_save_failure(const std::string& code) {
-    color(12);
-    put("存档文件./file/userdata.txt无法写入,请记下读档码:");
+    color(bright_red);
+    put(fill("存档文件%s无法写入,请记下读档码:", {save_path}));
     put_line(code);
     colorclear(output_handle());
 }
@@ -62,7 +64,7 @@ void char_change(char ch, std::int32_t ac_flags[2], handle h) {
         ac_flags[1] = static_cast<std::int32_t>((k >> 1) & 1);
         return;
     }
-    color(12);
+    color(bright_red);
     put_line("读入数据错误,代码0x02");
     wait(1);
     colorclear(h);

@@ -36,7 +36,9 @@ void char_change(char ch, std::int32_t ac_flags[2], handle h);
 // The progress of the second character, or nullopt (error 0x01).
 std::optional<std::int32_t> progress_of(char ch);
 
-// The save file, relative to the working directory.
+// The save file and its folder, relative to the working directory, as the
+// game's texts name them.
 extern const char* const save_path;
+extern const char* const save_folder;
 
 }  // namespace mzq

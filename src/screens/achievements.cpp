@@ -4,6 +4,7 @@
 // and returns after one key press.
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "shell/texts.h"
 
 namespace mzq {
 namespace {
@@ -28,18 +29,18 @@ constexpr achievement achievements[] = {
 }  // namespace
 
 void atimet(handle h) {
-    color(9);
+    color(bright_blue);
     put_line("成就列表(2)");
     for (int i = 0; i < 2; ++i) {
         const achievement& a = achievements[i];
         bool earned = ac[i] == 1;
-        color(earned ? 10 : 8);
+        color(earned ? bright_green : grey);
         put_line(a.name);
         colorclear(h);
         put_line(earned ? a.earned : a.locked);
     }
     put("\n");
-    put_line("按任意键返回首页");
+    put_line(back_to_menu);
     pause();
 }
 

@@ -35,13 +35,13 @@ struct option {
     const char* text;
     std::optional<difficulty_level> mode;
 };
-const option options[] = {{10, "1.简单模式", difficulty_level::easy},
-                          {14, "2.普通模式", difficulty_level::normal},
-                          {12, "3.困难模式", difficulty_level::hard},
-                          {5, "4.噩梦模式(未开发)", std::nullopt}};
+const option options[] = {{bright_green, "1.简单模式", difficulty_level::easy},
+                          {bright_yellow, "2.普通模式", difficulty_level::normal},
+                          {bright_red, "3.困难模式", difficulty_level::hard},
+                          {dark_magenta, "4.噩梦模式(未开发)", std::nullopt}};
 
 void draw_page1() {
-    color(8);
+    color(grey);
     put_line("控制台(第1页)");
     // The option in force says so in its own colour.
     for (const option& o : options) {
@@ -50,25 +50,25 @@ void draw_page1() {
         if (o.mode == current_difficulty()) put("(已选择)");
         put("\n");
     }
-    color(8);
+    color(grey);
     put_line("按下对应数字调整难度\n");
-    color(9);
+    color(bright_blue);
     put_line("D->下一页\n单击B返回首页");
 }
 
 void draw_page2() {
-    color(8);
+    color(grey);
     put_line("控制台(第2页)");
-    color(10);
+    color(bright_green);
     put_line("游戏剧情设置:剧情显示调节(0/1)");
-    color(12);
+    color(bright_red);
     put_line(c[hide_story] == 0 ? "目前状态:显示剧情" : "目前状态:不显示剧情");
-    color(10);
+    color(bright_green);
     put_line("游戏设置:关卡名显示调节(y/n)");
-    color(12);
+    color(bright_red);
     put_line(c[show_all_levels] == 0 ? "目前状态:只显示已通过的关卡" : "目前状态:显示所有关卡");
     put("\n");
-    color(9);
+    color(bright_blue);
     put_line("A<-上一页\n单击B返回首页");
 }
 

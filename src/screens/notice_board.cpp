@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "shell/texts.h"
 #include "text/text.h"
 
 namespace mzq {
@@ -104,18 +105,18 @@ void notice(handle h) {
     std::string text = text_of(file);
     std::string_view view = text;
     std::size_t header = header_size(view);
-    color(9);
+    color(bright_blue);
     put(gbk_to_utf8(view.substr(0, header)));
     put("\n");
     colorclear(h);
     show_body(view.substr(header));
     if (file.status == small_file::too_large) {
-        color(12);
+        color(bright_red);
         put_line("公告文件./strings/notice1.mzq超过64KB,无法显示");
         colorclear(h);
     }
     put("\n");
-    put_line("按任意键返回首页");
+    put_line(back_to_menu);
     pause();
 }
 

@@ -73,7 +73,7 @@ void enter_game_screen() {
 }
 
 void colorclear(handle) {
-    color(7);
+    color(white);
 }
 void pause() {
     console().pause();
@@ -97,13 +97,14 @@ void logo(handle) {
     static constexpr struct {
         const char* glyph;
         int attr;
-    } title[] = {{"新", 14}, {"·", 7}, {"谜", 4}, {"阵", 6}, {"奇", 2}, {"趣", 1}, {"录", 5}};
+    } title[] = {{"新", bright_yellow}, {"·", white},      {"谜", dark_red},    {"阵", dark_yellow},
+                 {"奇", dark_green},    {"趣", dark_blue}, {"录", dark_magenta}};
     for (const auto& g : title) {
         color(g.attr);
         put(g.glyph);
     }
     put("\n");
-    color(7);
+    color(white);
 }
 
 // Types the text glyph by glyph, 30 ms per GBK byte, against absolute
@@ -112,7 +113,7 @@ void logo(handle) {
 // out a line at a time.
 void print(std::string text, handle) {
     backend& con = console();
-    color(13);
+    color(bright_magenta);
     long long deadline = con.now_ms();
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -125,7 +126,7 @@ void print(std::string text, handle) {
         deadline += typing_ms_per_byte * gbk_bytes(cp);
         if (!instant_mode) con.sleep_until(deadline);
     }
-    color(7);
+    color(white);
     con.write("\n");
     con.flush();
 }

@@ -39,6 +39,26 @@ handle window_handle();
 void set_instant(bool on);
 bool instant();
 
+// The console colours by name: the sum of blue 1, green 2, red 4 and
+// intensity 8, always on black.
+enum console_color : int {
+    dark_blue = 1,
+    dark_green = 2,
+    dark_cyan = 3,
+    dark_red = 4,
+    dark_magenta = 5,
+    dark_yellow = 6,
+    white = 7,  // the plain colour, which colorclear restores
+    grey = 8,
+    bright_blue = 9,
+    bright_green = 10,
+    bright_cyan = 11,
+    bright_red = 12,
+    bright_magenta = 13,
+    bright_yellow = 14,
+    bright_white = 15,
+};
+
 // Platform operations.
 void color(int attr);                  // later text takes this colour (1-15)
 bool key_down(int vk);                 // is the key down at this poll?
