@@ -2,83 +2,108 @@
 // pieces as read() returns them, some arriving too late to finish the
 // sequence before them, through the same pause loop (key_state::pause_over),
 // the same Ctrl+C check on every piece and the same reading of query answers
-// as the terminal console. Terminal strings (titles, DCS, APC, PM, SOS), mouse reports,
-// kitty events and broken UTF-8 must neither crash, stall nor grow the
-// buffer past a bound.
+// as the terminal console. Terminal strings (titles, DCS, APC, PM, SOS), mouse
+// reports, kitty events and broken UTF-8 must neither crash, stall nor grow
+// the buffer past a bound; and a terminal string slipped in between two
+// pieces, in pieces of its own that may come far apart (but within the wait
+// for a string's rest), changes no key.
 //
-// Input: records of one length byte and that many bytes (the last record
-// takes what is left). Length bit 7 set: the piece comes late, after the
-// sequence timeout. The first record is read as the start-up probe (its
-// answers taken out, keys kept); the rest by pauses until the input ends.
+// Input: a mode byte (bit 0: a string slipped in, whose shape follows, see
+// split_input.h), then the pieces. The first piece is read as the start-up
+// probe (its answers taken out, keys kept); the rest by pauses until the
+// input ends.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/input/keys.h"
+#include "split_input.h"
 
 namespace {
 
-struct piece {
-    std::string bytes;
-    bool late;
+using mzq::fuzz::piece;
+
+// How a run went: the keys down after each pause, how it ended, and
+// whether, when the pieces ended, no sequence was left unfinished.
+struct run {
+    std::vector<std::string> downs;
+    mzq::key_state::pause_end end = mzq::key_state::pause_end::closed;
+    bool ends_whole = true;
 };
 
-std::vector<piece> pieces_of(const std::uint8_t* data, std::size_t size) {
-    std::vector<piece> out;
-    std::size_t at = 0;
-    while (at < size) {
-        std::size_t len = data[at] & 0x7f;
-        bool late = (data[at] & 0x80) != 0;
-        ++at;
-        if (len == 0 || len > size - at) len = size - at;
-        out.push_back({std::string(reinterpret_cast<const char*>(data + at), len), late});
-        at += len;
+// The keys a screen of the game may poll: digits, letters, Shift, Ctrl, Alt.
+std::string keys_down(const mzq::key_state& keys) {
+    std::string down;
+    for (int vk = 16; vk <= 'Z'; ++vk)
+        if ((vk <= 18 || vk >= '0') && keys.down(vk)) down += static_cast<char>(vk);
+    return down;
+}
+
+// Plays the pieces; record: note the keys down after each pause.
+run play(std::vector<piece> pieces, bool record) {
+    std::size_t total = 0;
+    for (const piece& p : pieces) total += p.bytes.size();
+    mzq::fuzz::piece_reader reader(std::move(pieces));
+    std::size_t bound = 1024 + 8 + reader.largest();
+    run out;
+    std::size_t pauses = 0;
+    std::string buf;
+    // The terminal console's read: the next piece, unless it comes too late
+    // for a sequence under way; Ctrl+C anywhere in what arrived ends the game.
+    bool interrupted = false;
+    std::function<bool(std::string&, bool)> read_more = [&](std::string&, bool soon) {
+        if (!reader.read(buf, soon)) {
+            if (reader.ended() && !buf.empty()) out.ends_whole = false;
+            return false;
+        }
+        if (mzq::holds_interrupt(buf)) interrupted = true;
+        return true;
+    };
+
+    mzq::key_state keys;
+    if (reader.read(buf, false)) {
+        mzq::query_answers got;
+        mzq::take_answers(buf, got, false);
+        if (got.flags < 0 || got.flags > (1 << 16)) __builtin_trap();
     }
+    while (!interrupted) {
+        out.end = keys.pause_over(buf, read_more);
+        if (out.end != mzq::key_state::pause_end::key) break;
+        // A runaway sequence is held in a bounded buffer: the unfinished
+        // sequence kept (at most the limit) and one piece behind it.
+        if (buf.size() > bound) __builtin_trap();
+        // Every pause takes at least one event, and every event a byte.
+        if (++pauses > total) __builtin_trap();
+        if (record) out.downs.push_back(keys_down(keys));
+    }
+    if (interrupted) out.end = mzq::key_state::pause_end::interrupt;
     return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<piece> pieces = pieces_of(data, size);
-    std::size_t next = 0;
-    std::string buf;
-    // The terminal console's read: the next piece, unless it comes too late
-    // for a sequence under way; Ctrl+C anywhere in what arrived ends the game.
-    bool interrupted = false;
-    auto read_more = [&](std::string&, bool soon) {
-        if (next == pieces.size()) return false;  // the input ended (or is late)
-        if (soon && pieces[next].late) {
-            pieces[next].late = false;  // it arrives, for the read after
-            return false;
-        }
-        buf += pieces[next++].bytes;
-        if (mzq::holds_interrupt(buf)) interrupted = true;
-        return true;
-    };
-
-    mzq::key_state keys;
-    if (!pieces.empty()) {
-        buf = pieces[next++].bytes;
-        mzq::query_answers got;
-        mzq::take_answers(buf, got, false);
-        if (got.flags < 0 || got.flags > (1 << 16)) __builtin_trap();
+    if (size == 0) return 0;
+    std::uint8_t mode = data[0];
+    ++data;
+    --size;
+    mzq::fuzz::slipped_string slipped{0, {}};
+    if (mode & 1) slipped = mzq::fuzz::slipped_string_of(data, size);
+    std::vector<piece> pieces = mzq::fuzz::pieces_of(data, size);
+    // The string comes after the probe, where the pieces before it end
+    // whole: no sequence or character that it could cut.
+    std::size_t after = std::min(slipped.after, pieces.size());
+    auto before = pieces.begin() + static_cast<std::ptrdiff_t>(after);
+    if (slipped.pieces.empty() || after == 0 ||
+        !play(std::vector<piece>(pieces.begin(), before), false).ends_whole) {
+        play(pieces, false);
+        return 0;
     }
-    std::size_t largest = 0;
-    for (const piece& p : pieces) largest = std::max(largest, p.bytes.size());
-    std::size_t pauses = 0;
-    while (!interrupted) {
-        auto end = keys.pause_over(buf, read_more);
-        if (end == mzq::key_state::pause_end::interrupt) break;  // Ctrl+C
-        if (end == mzq::key_state::pause_end::closed) break;
-        // A runaway sequence is held in a bounded buffer: the unfinished
-        // sequence kept (at most the limit) and one piece behind it.
-        if (buf.size() > 1024 + 8 + largest) __builtin_trap();
-        // Every pause takes at least one event, and every event a byte.
-        if (++pauses > size + 1) __builtin_trap();
-    }
-    for (int vk = 0; vk < 256; ++vk) (void)keys.down(vk);
+    run plain = play(pieces, true);
+    run with = play(mzq::fuzz::with_string(pieces, slipped), true);
+    if (with.downs != plain.downs || with.end != plain.end) __builtin_trap();
     return 0;
 }
