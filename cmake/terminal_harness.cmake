@@ -1,8 +1,9 @@
 # What the end-to-end tests and the pty benchmark share to play a terminal
 # for the real program: libvterm, found once here (the imported target
-# mzq_vterm), and the pty process layer of tests/support (the library
-# mzq_pty). Included from tests/e2e and bench; a missing libvterm is a
-# configuration error there, so that neither vanishes silently.
+# mzq_vterm), and the pty session of tests/support (the library mzq_pty:
+# the program on a pseudo-terminal, its screen emulated through libvterm).
+# Included from tests/e2e and bench; a missing libvterm is a configuration
+# error there, so that neither vanishes silently.
 include_guard(GLOBAL)
 
 find_package(PkgConfig QUIET)
@@ -27,7 +28,10 @@ else()
 endif()
 
 find_library(mzq_util_lib util REQUIRED)
-add_library(mzq_pty STATIC ${PROJECT_SOURCE_DIR}/tests/support/pty_process.cpp)
+add_library(mzq_pty STATIC ${PROJECT_SOURCE_DIR}/tests/support/pty_process.cpp
+                           ${PROJECT_SOURCE_DIR}/tests/support/pty_session.cpp)
 target_include_directories(mzq_pty PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(mzq_pty PUBLIC ${mzq_util_lib})
+# mzq_text: the width rules of whole-screen frames; its include folder
+# (src/) also gives the header-only key-script notation.
+target_link_libraries(mzq_pty PUBLIC mzq_text mzq_vterm ${mzq_util_lib})
 mzq_set_warnings(mzq_pty)

@@ -2,6 +2,7 @@
 // starting a level, finding the player, reaching level 3's door code.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,12 +13,19 @@
 
 namespace mzq::e2e {
 
+// The game on a 30 x 100 terminal of this kind.
 inline spawn_options session(terminal_kind kind, std::vector<std::string> args = {"--instant"}) {
     spawn_options o;
-    o.kind = kind;
+    o.program = MZQ_BINARY;
     o.args = std::move(args);
+    o.kind = kind;
+    o.rows = 30;
+    o.cols = 100;
     return o;
 }
+
+// The shipped strings/ folder (the notice board), to seed a working folder.
+inline const std::filesystem::path shipped_strings = MZQ_ASSETS_DIR "/strings";
 
 inline const char* kind_name(terminal_kind k) {
     return k == terminal_kind::kitty ? "kitty" : "plain";

@@ -86,7 +86,7 @@ class Resize : public ::testing::TestWithParam<screen_case> {
         spawn_options o = session(terminal_kind::plain);
         o.rows = rows;
         o.cols = cols;
-        o.seed_strings = GetParam().seed_strings;
+        if (GetParam().seed_strings) o.seed = {shipped_strings};
         return o;
     }
 };

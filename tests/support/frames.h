@@ -7,8 +7,6 @@
 // Two frames compare as a side-by-side listing of the rows that differ.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -115,13 +113,6 @@ inline bool same_frame(const frame& got, const frame& want) {
         if (g.text != w.text || g.colors != w.colors) return false;
     }
     return true;
-}
-
-// The check both kinds of test use: the frame shown matches, or a side by
-// side listing of both.
-inline ::testing::AssertionResult frames_match(const frame& got, const frame& want) {
-    if (same_frame(got, want)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the screen differs:\n" << side_by_side(want, got);
 }
 
 // The colour of each glyph a level draws, as a hex digit.

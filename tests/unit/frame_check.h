@@ -31,7 +31,9 @@ inline frame frame_of(const screen& s) {
 // The screen shows exactly these lines from the top, in these colours, and
 // nothing below them. On failure the message lists both side by side.
 inline ::testing::AssertionResult shows(const screen& s, const frame& want) {
-    return frames_match(frame_of(s), want);
+    frame got = frame_of(s);
+    if (same_frame(got, want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the frame differs:\n" << side_by_side(want, got);
 }
 
 }  // namespace mzq::test
