@@ -8,7 +8,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -89,15 +88,15 @@ inline std::string side_by_side(const frame& want, const frame& got) {
         shown_line w = detail::row_of(want, r);
         width = std::max({width, text_width(w.text), static_cast<int>(w.colors.size())});
     }
-    std::string out = "     | " + detail::padded("expected", width) + " | actual\n";
-    char num[8];
+    std::string out = "      | " + detail::padded("expected", width) + " | actual\n";
     for (std::size_t r = 0; r < n; ++r) {
         shown_line w = detail::row_of(want, r), g = detail::row_of(got, r);
         bool same = w.text == g.text && w.colors == g.colors;
-        std::snprintf(num, sizeof num, "%c%3zu ", same ? ' ' : '>', r);
-        out += num + ("| " + detail::padded(w.text, width)) + " | " + g.text + "\n";
+        std::string num = std::to_string(r);
+        out += (same ? " " : ">") + std::string(4 - std::min<std::size_t>(4, num.size()), ' ') +
+               num + " | " + detail::padded(w.text, width) + " | " + g.text + "\n";
         if (!w.colors.empty() || !g.colors.empty())
-            out += "     | " + detail::padded(w.colors, width) + " | " + g.colors + "\n";
+            out += "      | " + detail::padded(w.colors, width) + " | " + g.colors + "\n";
     }
     return out +
            "(colours: console colours as hex digits, 7 white, 8 grey, a bright green, c bright "
