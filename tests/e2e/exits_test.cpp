@@ -15,36 +15,41 @@
 #include <vector>
 
 #include "game_steps.h"
+#include "support/game_screens.h"
 
 namespace mzq::e2e {
 namespace {
 
 using std::chrono::steady_clock;
+using test::frame;
+using test::login_prompt;
 
 class Exits : public ::testing::TestWithParam<terminal_kind> {};
 
-// A bad progress character is error 0x01: status 1, the message stays on
-// the main screen, the terminal is restored.
+// A bad progress character is error 0x01: status 1, the typed code and the
+// message in bright red stay on the main screen, the terminal is restored.
 TEST_P(Exits, Error0x01EndsWith1OnTheMainScreen) {
     pty_session s(session(GetParam()));
-    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.expect(login_prompt()));
     ASSERT_TRUE(s.type_line("Kz0n\r"));
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 1));
-    EXPECT_TRUE(s.wait_for("读入存档码错误,代码:0x01"));
-    EXPECT_TRUE(s.wait_for("Kz0n"));  // the typing was echoed and stays
+    EXPECT_TRUE(s.expect(login_prompt() + frame{{"Kz0n", 7}, {"读入存档码错误,代码:0x01", 12}}));
     EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << "entered the alternate screen";
     EXPECT_TRUE(terminal_restored(s));
 }
 
-// A network answer other than 0 or 1 is error 0x11: status 255 (-1).
+// A network answer other than 0 or 1 is error 0x11: status 255 (-1), the
+// question and the message left on the main screen.
 TEST_P(Exits, Error0x11EndsWith255OnTheMainScreen) {
     pty_session s(session(GetParam()));
-    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.expect(login_prompt()));
     ASSERT_TRUE(s.type_line("K00n 2\r"));
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 255));
-    EXPECT_TRUE(s.wait_for("读入数据错误,代码:0x11"));
+    EXPECT_TRUE(s.expect(login_prompt() + frame{{"K00n 2", 7},
+                                                {"是否允许该程序访问您的网络?(0/1)", 10},
+                                                {"读入数据错误,代码:0x11", 12}}));
     EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << "entered the alternate screen";
     EXPECT_TRUE(terminal_restored(s));
 }
@@ -53,7 +58,7 @@ TEST_P(Exits, Error0x11EndsWith255OnTheMainScreen) {
 // SIGINT, with the terminal as it was.
 TEST_P(Exits, CtrlCAtTheLoginPrompt) {
     pty_session s(session(GetParam()));
-    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.expect(login_prompt()));
     ASSERT_TRUE(s.type_line("K0"));
     s.ctrl('c');
     exit_status st = s.wait_exit();
@@ -113,7 +118,7 @@ TEST_P(Exits, ClosedInputEndsWith0) {
     pty_session s(opt);
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 0));
-    EXPECT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    EXPECT_TRUE(s.expect(login_prompt()));
     EXPECT_TRUE(terminal_restored(s));
 }
 

@@ -24,7 +24,7 @@ TEST_P(HostileTerminal, StringsOnTheMenuAreNoKeys) {
     ASSERT_TRUE(log_in(s));
     s.send("\x1b]0;0\x07\x1b]2;0 9\x1b\\\x1bP0\x1b\\\x1b[M0 0");
     s.tap('9');
-    ASSERT_TRUE(s.wait_for("成就列表(2)"));
+    ASSERT_TRUE(s.expect(test::achievements(false, false)));
     EXPECT_FALSE(std::filesystem::exists(s.dir() / "file" / "userdata.txt"));
     EXPECT_EQ(s.printed().find("修改已生效"), std::string::npos) << "the game saved";
 }
@@ -67,8 +67,9 @@ TEST_P(HostileTerminal, StringInPiecesAtTheLoginTypesNothing) {
 }
 
 // A window that reports 65535 x 65535 is modelled as 500 x 500: the game goes
-// on in little memory, and once the window is back to its size the menu is
-// drawn whole again and keys work.
+// on in little memory (what it draws for such a window is not stated, as
+// the emulated terminal keeps its own size), and once the window is back to
+// its size the menu is drawn whole again and keys work.
 TEST_P(HostileTerminal, HugeWindowIsDrawnAs500By500) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
@@ -84,9 +85,9 @@ TEST_P(HostileTerminal, HugeWindowIsDrawnAs500By500) {
         EXPECT_LT(peak, 32 * 1024) << "kB at most";
     }
     s.resize(s.rows(), s.cols());
-    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
+    ASSERT_TRUE(s.expect(test::main_menu(1)));
     s.tap('9');
-    EXPECT_TRUE(s.wait_for("成就列表(2)"));
+    EXPECT_TRUE(s.expect(test::achievements(false, false)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, HostileTerminal, both_terminal_kinds(), kind_param_name());

@@ -10,28 +10,41 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "game_steps.h"
+#include "support/game_screens.h"
+#include "support/level_screens.h"
 
 namespace mzq::e2e {
 namespace {
 
 class JobControl : public ::testing::TestWithParam<terminal_kind> {};
 
-// The line over level 1's maze, on every frame of it.
-constexpr std::string_view level_1_hint = "尝试着使用W,A,S,D控制角色进入大门吧!";
+using test::frame;
 
-// Once a stop is on its way: stopped with the terminal restored, continued
-// with everything redone.
-::testing::AssertionResult stopped_then_continued(pty_session& s, std::string_view screen_text) {
+// Level 1's maze with the player on (row, col).
+frame level1_at(int row, int col) {
+    return test::maze_turn(test::level1::start_line, test::level1_map().player(row, col));
+}
+
+// Once a stop is on its way: stopped with the terminal restored; continued,
+// back on the game's screen in raw mode with the cursor hidden, and the
+// whole screen drawn again as one of screens.
+::testing::AssertionResult stopped_then_continued(pty_session& s,
+                                                  const std::vector<frame>& screens) {
     if (auto r = s.wait_stopped(); !r) return r;
     if (auto r = terminal_restored(s); !r) return r << "\n(while stopped)";
     s.kill(SIGCONT);
-    auto r = s.wait_until(
-        [&] { return s.alt_screen() && s.screen_text().find(screen_text) != std::string::npos; },
-        "the screen drawn again on the game's screen");
-    if (!r) return r;
+    auto drawn_again = [&] {
+        for (const frame& f : screens)
+            if (test::same_frame(s.shown(), f)) return true;
+        return false;
+    };
+    if (auto r = s.wait_until(drawn_again, "the screen drawn again"); !r)
+        return r << test::side_by_side(screens.front(), s.shown());
+    if (!s.alt_screen())
+        return ::testing::AssertionFailure() << "not back on the game's screen\n" << s.dump();
     termios now = s.termios_now();
     if ((now.c_lflag & (ICANON | ECHO)) != 0)
         return ::testing::AssertionFailure() << "not in raw mode after the continue\n" << s.dump();
@@ -40,9 +53,9 @@ constexpr std::string_view level_1_hint = "尝试着使用W,A,S,D控制角色进
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult stop_and_continue(pty_session& s, std::string_view screen_text) {
+::testing::AssertionResult stop_and_continue(pty_session& s, const frame& screen) {
     s.kill(SIGTSTP);
-    return stopped_then_continued(s, screen_text);
+    return stopped_then_continued(s, {screen});
 }
 
 // At the main menu: stopped, continued, and a key without Enter opens the
@@ -51,11 +64,11 @@ TEST_P(JobControl, StopAndContinueAtTheMenu) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s));
     int flags = s.kitty_flags();
-    ASSERT_TRUE(stop_and_continue(s, "请选择想要游玩的章节:"));
+    ASSERT_TRUE(stop_and_continue(s, test::main_menu(1)));
     EXPECT_EQ(s.kitty_flags(), flags);
     EXPECT_EQ(s.kitty_depth(true), GetParam() == terminal_kind::kitty ? 1 : 0);
     s.tap('9');
-    EXPECT_TRUE(s.wait_for("成就列表(2)"));
+    EXPECT_TRUE(s.expect(test::achievements(false, false)));
     s.kill(SIGTERM);
     EXPECT_TRUE(killed_by(s, s.wait_exit(), SIGTERM));
     EXPECT_TRUE(terminal_restored(s));
@@ -67,19 +80,13 @@ TEST_P(JobControl, StopAndContinueInALevel) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));  // level 1 cleared: no intro
     ASSERT_TRUE(start_level(s, '4'));
-    ASSERT_TRUE(s.wait_for(level_1_hint));
-    cell before = player_cell(s);
+    ASSERT_TRUE(s.expect(level1_at(1, 1)));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(stop_and_continue(s, level_1_hint));
-        EXPECT_EQ(player_cell(s), before);
+        ASSERT_TRUE(stop_and_continue(s, level1_at(1, 1)));
     }
     s.tap('s');
-    EXPECT_TRUE(s.wait_until(
-        [&] {
-            return player_cell(s) == cell{before.row + 1, before.col};
-        },
-        "the player one step down"));
+    EXPECT_TRUE(s.expect(level1_at(2, 1)));
     s.kill(SIGTERM);
     EXPECT_TRUE(killed_by(s, s.wait_exit(), SIGTERM));
     EXPECT_TRUE(terminal_restored(s));
@@ -99,23 +106,16 @@ TEST_P(JobControl, StopBetweenTheWaitAndTheRead) {
     pty_session s(o);
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
     ASSERT_TRUE(start_level(s, '4'));
-    ASSERT_TRUE(s.wait_for(level_1_hint));
-    cell before = player_cell(s);
+    ASSERT_TRUE(s.expect(level1_at(1, 1)));
     std::ofstream(flag).put('\n');
     s.tap('d');
-    ASSERT_TRUE(stopped_then_continued(s, level_1_hint));
-    EXPECT_FALSE(std::filesystem::exists(flag));
     // The key went with the stop, or (a kitty press read before its release
     // woke the wait) was taken before it; either way the next key moves.
-    cell now = player_cell(s);
-    cell one_right{before.row, before.col + 1};
-    EXPECT_TRUE(now == before || now == one_right) << now;
+    ASSERT_TRUE(stopped_then_continued(s, {level1_at(1, 1), level1_at(1, 2)}));
+    EXPECT_FALSE(std::filesystem::exists(flag));
+    const int col = test::same_frame(s.shown(), level1_at(1, 1)) ? 1 : 2;
     s.tap('d');
-    EXPECT_TRUE(s.wait_until(
-        [&] {
-            return player_cell(s) == cell{now.row, now.col + 1};
-        },
-        "the player one step right"));
+    EXPECT_TRUE(s.expect(level1_at(1, col + 1)));
     s.kill(SIGTERM);
     EXPECT_TRUE(killed_by(s, s.wait_exit(), SIGTERM));
 }
@@ -124,7 +124,7 @@ TEST_P(JobControl, StopBetweenTheWaitAndTheRead) {
 // continued, the prompt still takes the code.
 TEST_P(JobControl, StopAndContinueAtTheLoginPrompt) {
     pty_session s(session(GetParam()));
-    ASSERT_TRUE(s.wait_for("请输入读档码(./file/userdata.txt)"));
+    ASSERT_TRUE(s.expect(test::login_prompt()));
     s.kill(SIGTSTP);
     ASSERT_TRUE(s.wait_stopped());
     EXPECT_TRUE(terminal_restored(s));

@@ -7,10 +7,14 @@
 #include <sstream>
 
 #include "game_steps.h"
+#include "support/game_screens.h"
+#include "support/level_screens.h"
 #include "support/routes.h"
 
 namespace mzq::e2e {
 namespace {
+
+using namespace test;
 
 std::string saved_code(const pty_session& s) {
     std::ifstream in(s.dir() / "file" / "userdata.txt", std::ios::binary);
@@ -28,20 +32,18 @@ TEST_P(Levels, Level1NormalWonUnlocksLevel2) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "K00n 0\r"));
     ASSERT_TRUE(start_level(s, '4'));
-    ASSERT_TRUE(s.wait_for("按任意键继续游戏"));  // the intro story
+    ASSERT_TRUE(s.expect(story_lines(level1::intro) + frame{{continue_prompt, 7}}));
     s.tap('x');
-    ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
-    EXPECT_EQ(player_cell(s), (cell{1, 1})) << s.dump();
+    ASSERT_TRUE(s.expect(maze_turn(level1::start_line, level1_map().player(1, 1))));
     s.keys(routes::level1::to_door);
-    ASSERT_TRUE(s.wait_for("你没有钥匙打不开门,钥匙就在地图的某个角落,加油!"));
-    EXPECT_EQ(player_cell(s), (cell{7, 5})) << s.dump();
+    ASSERT_TRUE(
+        s.expect(maze_turn(level1::door_seen_line, level1_map().set(1, 8, "钥").player(7, 5))));
     s.keys(routes::level1::straight_back);
-    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
+    ASSERT_TRUE(s.expect(main_menu(1)));
     EXPECT_NE(s.printed().find("哐当一声,可怜的门被你踹飞了出去"), std::string::npos);
     EXPECT_EQ(saved_code(s), "Ka0n");
     s.tap('1');
-    ASSERT_TRUE(s.wait_for("第二关:千万别手欠!(冒险中)"));
-    EXPECT_TRUE(s.wait_for("第一关:初探矩阵(已通关)"));
+    EXPECT_TRUE(s.expect(level_list(1, false)));
 }
 
 // The arrow keys move like W, A, S and D, walls included.
@@ -49,14 +51,14 @@ TEST_P(Levels, ArrowKeysMoveLikeWasd) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));  // level 1 cleared: no intro
     ASSERT_TRUE(start_level(s, '4'));
-    ASSERT_TRUE(s.wait_for("尝试着使用W,A,S,D控制角色进入大门吧!"));
+    ASSERT_TRUE(s.expect(maze_turn(level1::start_line, level1_map().player(1, 1))));
     for (char dir : std::string("BBBCCDA"))
         s.arrow(dir);  // down 3, right 2, left 1, up into a wall
-    ASSERT_TRUE(s.wait_until([&] { return player_cell(s) == cell{4, 2}; }, "the player at (4, 2)"));
+    ASSERT_TRUE(s.expect(maze_turn(level1::start_line, level1_map().player(4, 2))));
     s.arrow('A');  // still a wall above
     s.arrow('B');  // down into the wall below: (5, 2) is a wall too
     s.tap('d');
-    EXPECT_TRUE(s.wait_until([&] { return player_cell(s) == cell{4, 3}; }, "the player at (4, 3)"));
+    EXPECT_TRUE(s.expect(maze_turn(level1::start_line, level1_map().player(4, 3))));
 }
 
 // Level 3 on easy: the sweet brings the stone, and the door code is typed as
@@ -64,13 +66,12 @@ TEST_P(Levels, ArrowKeysMoveLikeWasd) {
 TEST_P(Levels, Level3EasyDoorCodeTypedAsALine) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(reach_the_stone_on_easy(s, "a"));
-    ASSERT_TRUE(s.type_line("137\r"));
-    ASSERT_TRUE(s.wait_for("你输完密码,石头上突然出现一条裂痕"));
-    ASSERT_TRUE(s.wait_for("按任意键返回首页"));
-    std::string shown = s.printed();  // the typed code was echoed after the prompt
-    EXPECT_NE(shown.find("137", shown.find("请输入密码")), std::string::npos) << s.dump();
+    ASSERT_TRUE(s.type_line("137"));
+    ASSERT_TRUE(s.expect(story_lines(level3::stone_scene) + frame{{"137", 7}}));
+    s.tap('\r');
+    ASSERT_TRUE(s.expect(story_frame(level3::right_code_story, level3::win_prompt)));
     s.tap('x');
-    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
+    ASSERT_TRUE(s.expect(main_menu(3)));
     EXPECT_EQ(saved_code(s), "Kc0n");
 }
 
@@ -82,10 +83,9 @@ TEST_P(Levels, Level3DoorCodeAfterEmptyLinesTypedAhead) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(reach_the_stone_on_easy(s, "a138\r"));
     ASSERT_TRUE(s.paste_line("\n\n137\n"));
-    ASSERT_TRUE(s.wait_for("你输完密码,石头上突然出现一条裂痕"));
-    ASSERT_TRUE(s.wait_for("按任意键返回首页"));
+    ASSERT_TRUE(s.expect(story_frame(level3::right_code_story, level3::win_prompt)));
     s.tap('x');
-    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
+    ASSERT_TRUE(s.expect(main_menu(3)));
     EXPECT_EQ(saved_code(s), "Kc0n");
 }
 
@@ -98,20 +98,15 @@ TEST_P(Levels, Level5InANarrowWindowThenWidened) {
     pty_session s(o);
     ASSERT_TRUE(log_in(s, "Kp0n 0\r"));
     ASSERT_TRUE(start_level(s, '8'));
-    ASSERT_TRUE(s.wait_for("按任意键继续游戏"));  // the intro story
+    ASSERT_TRUE(s.expect(wrapped(story_frame(level5::intro, continue_prompt), 40)));
     s.tap('x');
-    using pos = std::pair<int, int>;
-    // Cell (1, c) of the grid stands on screen row 2 (grid row 0 takes rows
-    // 0 and 1), column 2c.
-    ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{2, 2}; }, "the player at (1, 1)"));
+    ASSERT_TRUE(s.expect(wrapped(above({}, in_sight(level5_map(), 1, 1, 1)), 40)));
     s.keys("ddd");
-    ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{2, 8}; }, "the player at (1, 4)"));
+    ASSERT_TRUE(s.expect(wrapped(above({}, in_sight(level5_map(), 1, 4, 1)), 40)));
     s.resize(30, 100);
-    ASSERT_TRUE(s.wait_until([&] { return s.row_text(9) == std::string(60, '?'); },
-                             "the grid whole again without a key"));
+    ASSERT_TRUE(s.expect(above({}, in_sight(level5_map(), 1, 4, 1))));  // without a key
     s.tap('d');
-    ASSERT_TRUE(s.wait_until([&] { return s.find("我") == pos{1, 10}; }, "the player at (1, 5)"));
-    EXPECT_EQ(s.row_text(9), std::string(60, '?')) << s.dump();  // the bottom row, unwrapped
+    EXPECT_TRUE(s.expect(above({}, in_sight(level5_map(), 1, 5, 1))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Levels, both_terminal_kinds(), kind_param_name());
@@ -134,7 +129,7 @@ TEST_F(Chords, Menu1And0TogetherSaveThenOpenTheList) {
     ASSERT_TRUE(log_in(s, "K00n 0\r"));
     ASSERT_TRUE(events_on());
     s.chord("10");
-    ASSERT_TRUE(s.wait_for("开始冒险吧!"));
+    ASSERT_TRUE(s.expect(level_list(0, false)));
     EXPECT_NE(s.printed().find("./file/userdata.txt修改已生效:K00n"), std::string::npos)
         << s.dump();
     EXPECT_EQ(saved_code(s), "K00n");
@@ -145,23 +140,21 @@ TEST_F(Chords, Menu1And0TogetherSaveThenOpenTheList) {
 TEST_F(Chords, Level2SAndDTogetherTakeTheHole) {
     ASSERT_TRUE(log_in(s, "Ka0n 0\r"));
     ASSERT_TRUE(start_level(s, '5'));
-    ASSERT_TRUE(s.wait_for("按任意键继续游戏"));  // the intro story
+    ASSERT_TRUE(s.expect(story_frame(level2::intro, continue_prompt)));
     s.tap('x');
-    ASSERT_TRUE(s.wait_for("任务1:不要向左走!"));
+    const grid_picture map = level2_map(difficulty_level::normal);
+    ASSERT_TRUE(s.expect(maze_turn(level2::task1_line, grid_picture(map).player(1, 1))));
     s.keys("ssssssss");  // down column 1 through the dim fake walls to (9, 1)
-    ASSERT_TRUE(s.wait_for("你发现了有几堵墙的颜色不正常!"));
-    ASSERT_TRUE(s.wait_for("按任意键继续游戏"));
+    ASSERT_TRUE(s.expect(story_frame(level2::fake_walls, continue_prompt)));
     s.tap('x');
-    ASSERT_TRUE(s.wait_for("任务2:不要向右走!"));
+    ASSERT_TRUE(s.expect(maze_turn(level2::task2_line, grid_picture(map).player(9, 1))));
     s.tap('t');  // the /tp command
-    ASSERT_TRUE(s.wait_for("你输入了/tp指令来到了门前"));
-    ASSERT_TRUE(s.wait_for("按任意键继续游戏"));
+    ASSERT_TRUE(s.expect(story_frame(level2::tp_story, continue_prompt)));
     s.tap('x');
-    ASSERT_TRUE(s.wait_for("任务3:不要进门!"));
-    EXPECT_EQ(player_cell(s), (cell{9, 10})) << s.dump();
+    ASSERT_TRUE(s.expect(maze_turn(level2::task3_line, grid_picture(map).player(9, 10))));
     ASSERT_TRUE(events_on());
     s.chord("sd");
-    ASSERT_TRUE(s.wait_for("请选择想要游玩的章节:"));
+    ASSERT_TRUE(s.expect(main_menu(2)));
     EXPECT_NE(s.printed().find("你发现墙上有一个洞,你钻了过去"), std::string::npos) << s.dump();
     EXPECT_EQ(saved_code(s), "Kb0n");
 }

@@ -13,6 +13,7 @@
 
 #include "game_steps.h"
 #include "support/game_screens.h"
+#include "support/level_screens.h"
 
 namespace mzq::e2e {
 namespace {
@@ -37,11 +38,14 @@ const screen_case screens[] = {
      [](pty_session& s) {
          if (auto r = log_in(s, "Kp0n 0\r"); !r) return r;
          if (auto r = start_level(s, '8'); !r) return r;
-         if (auto r = s.wait_for("按任意键继续游戏"); !r) return r;
+         using namespace test;
+         if (auto r = s.expect(wrapped(story_frame(level5::intro, continue_prompt), s.cols())); !r)
+             return r;
          s.tap('x');
-         if (auto r = s.wait_for("我"); !r) return r;
+         if (auto r = s.expect(wrapped(above({}, in_sight(level5_map(), 1, 1, 1)), s.cols())); !r)
+             return r;
          s.keys("ddd");  // to cell (1, 4)
-         return s.wait_until([&] { return s.find("我").second == 8; }, "the player at (1, 4)");
+         return s.expect(wrapped(above({}, in_sight(level5_map(), 1, 4, 1)), s.cols()));
      },
      {}},
     {"notice",
@@ -56,23 +60,28 @@ const screen_case screens[] = {
      [](pty_session& s) {
          if (auto r = log_in(s); !r) return r;
          s.ctrl('e');
-         if (auto r = s.wait_for("控制台(第1页)"); !r) return r;
+         if (auto r =
+                 s.expect(test::wrapped(test::console_page1(difficulty_level::normal), s.cols()));
+             !r)
+             return r;
          s.tap('4');
          return s.wait_for("敬请期待!");
      },
      [](pty_session& s) {
          s.tap('x');
-         return s.wait_until([&] { return s.find("该功能暂未实现").first < 0; }, "the box gone");
+         return s.expect(test::console_page1(difficulty_level::normal));
      }},
     {"door_code_half_typed", false,
      [](pty_session& s) {
          if (auto r = reach_the_stone_on_easy(s, "a"); !r) return r;
          if (auto r = s.type_line("13"); !r) return r;
-         return s.wait_for("\n13");
+         using namespace test;
+         return s.expect(wrapped(story_lines(level3::stone_scene) + frame{{"13", 7}}, s.cols()));
      },
      [](pty_session& s) {  // the typing survived: 137 is the right code
          s.keys("7\r");
-         return s.wait_for("你输完密码,石头上突然出现一条裂痕");
+         using namespace test;
+         return s.expect(story_frame(level3::right_code_story, level3::win_prompt));
      }},
 };
 
@@ -95,19 +104,14 @@ TEST_P(Resize, RepaintsAtOnceInTheNewWidth) {
     pty_session narrowed(sized(narrow)), s(sized(wide));
     ASSERT_TRUE(GetParam().reach(narrowed));
     ASSERT_TRUE(GetParam().reach(s));
-    const std::string wide_screen = s.screen_text(), narrow_screen = narrowed.screen_text();
-    ASSERT_NE(wide_screen, narrow_screen) << "the screen does not wrap at " << narrow;
+    const test::frame wide_screen = s.shown(), narrow_screen = narrowed.shown();
+    ASSERT_FALSE(test::same_frame(wide_screen, narrow_screen))
+        << "the screen does not wrap at " << narrow;
 
     s.resize(rows, narrow);
-    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == narrow_screen; },
-                             "the screen as drawn " + std::to_string(narrow) + " wide"))
-        << "expected:\n"
-        << narrow_screen;
+    EXPECT_TRUE(s.expect(narrow_screen)) << "the screen as drawn " << narrow << " wide";
     s.resize(rows, wide);
-    EXPECT_TRUE(
-        s.wait_until([&] { return s.screen_text() == wide_screen; }, "the screen whole again"))
-        << "expected:\n"
-        << wide_screen;
+    EXPECT_TRUE(s.expect(wide_screen)) << "the screen whole again";
     if (GetParam().after) {
         EXPECT_TRUE(GetParam().after(s));
     }
@@ -117,33 +121,20 @@ TEST_P(Resize, RepaintsAtOnceInTheNewWidth) {
 // rest of the story goes on in the new width, and the whole of it is what a
 // window of that width shows; widened once more it is whole.
 TEST(ResizeStory, StoryBeingTypedGoesOnInTheNewWidth) {
-    auto intro_shown = [](int cols, std::vector<std::string> args) {
-        spawn_options o = session(terminal_kind::plain, std::move(args));
-        o.rows = rows;
-        o.cols = cols;
-        return o;
-    };
-    auto reach_intro = [](pty_session& s) {
-        if (auto r = log_in(s, "K00n 0\r"); !r) return r;
-        return start_level(s, '4');
-    };
-    pty_session narrowed(intro_shown(narrow, {"--instant"})),
-        widened(intro_shown(wide, {"--instant"}));
-    for (pty_session* ref : {&narrowed, &widened}) {
-        ASSERT_TRUE(reach_intro(*ref));
-        ASSERT_TRUE(ref->wait_for("按任意键继续游戏"));
-    }
-    pty_session s(intro_shown(wide, {}));
-    ASSERT_TRUE(reach_intro(s));
+    spawn_options o = session(terminal_kind::plain, {});
+    o.rows = rows;
+    o.cols = wide;
+    pty_session s(o);
+    ASSERT_TRUE(log_in(s, "K00n 0\r"));
+    ASSERT_TRUE(start_level(s, '4'));
     ASSERT_TRUE(s.wait_for("你重重摔落在地上", milliseconds(8000)));  // after the 3 s briefing
     s.resize(rows, narrow);
     ASSERT_TRUE(s.wait_for("按任意键继续游戏", milliseconds(15000)));
-    EXPECT_EQ(s.screen_text(), narrowed.screen_text());
+    using namespace test;
+    const frame intro = story_lines(level1::intro) + frame{{continue_prompt, 7}};
+    EXPECT_TRUE(s.expect(wrapped(intro, narrow)));
     s.resize(rows, wide);
-    EXPECT_TRUE(s.wait_until([&] { return s.screen_text() == widened.screen_text(); },
-                             "the story whole again"))
-        << "expected:\n"
-        << widened.screen_text();
+    EXPECT_TRUE(s.expect(intro)) << "the story whole again";
 }
 
 // A window too small for the current screen, even wrapped, shows the size
@@ -160,6 +151,11 @@ struct too_small_case {
     step after;  // the game still plays
 };
 
+// Level 1's maze with the player on (row, col).
+test::frame level1_at(int row, int col) {
+    return test::maze_turn(test::level1::start_line, test::level1_map().player(row, col));
+}
+
 const too_small_case too_small[] = {
     {"notice_board", true, 30, 100, 20, 60, "72x24",
      [](pty_session& s) {
@@ -169,19 +165,21 @@ const too_small_case too_small[] = {
      },
      [](pty_session& s) {
          s.tap('x');
-         return s.wait_for("请选择想要游玩的章节:");
+         return s.expect(test::main_menu(1));
      }},
     {"level_1_wrapped", false, 14, 30, 10, 30, "36x13",
      [](pty_session& s) {
          if (auto r = log_in(s, "K00n 0\r"); !r) return r;
          if (auto r = start_level(s, '4'); !r) return r;
-         if (auto r = s.wait_for("按任意键继续游戏"); !r) return r;
+         using namespace test;
+         const frame intro = story_lines(level1::intro) + frame{{continue_prompt, 7}};
+         if (auto r = s.expect(wrapped(intro, s.cols())); !r) return r;
          s.tap('x');
-         return s.wait_for("墙我");
+         return s.expect(wrapped(level1_at(1, 1), s.cols()));
      },
      [](pty_session& s) {
          s.tap('s');
-         return s.wait_until([&] { return player_cell(s) == cell{2, 1}; }, "the player at (2, 1)");
+         return s.expect(test::wrapped(level1_at(2, 1), s.cols()));
      }},
 };
 
@@ -201,7 +199,7 @@ class TooSmall : public ::testing::TestWithParam<too_small_case> {
         spawn_options o = session(terminal_kind::plain);
         o.rows = rows;
         o.cols = cols;
-        o.seed_strings = GetParam().seed_strings;
+        if (GetParam().seed_strings) o.seed = {shipped_strings};
         return o;
     }
 };
@@ -227,7 +225,7 @@ TEST(TooSmallWindow, NewScreenThatDoesNotFitShowsTheNotice) {
     spawn_options o = session(terminal_kind::plain);
     o.rows = 20;
     o.cols = 60;
-    o.seed_strings = true;
+    o.seed = {shipped_strings};
     pty_session s(o);
     ASSERT_TRUE(log_in(s));
     s.ctrl('z');

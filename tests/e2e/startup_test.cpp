@@ -51,13 +51,14 @@ TEST_P(Startup, LoginShowsPromptThenMenu) {
     EXPECT_TRUE(s.expect(test::main_menu(1)));
 }
 
-// NO_COLOR in the environment turns the colours off: the menu is drawn in
-// the terminal's default colours.
+// NO_COLOR in the environment turns the colours off: the login prompt and
+// the menu are drawn in the terminal's default colours.
 TEST(Colours, NoColorTurnsColoursOff) {
     spawn_options o = session(terminal_kind::plain);
     o.env = {"NO_COLOR=1"};
     pty_session s(o);
-    ASSERT_TRUE(log_in(s));
+    ASSERT_TRUE(s.expect(test::in_color(test::login_prompt(), test::default_color)));
+    ASSERT_TRUE(s.type_line("0an 0\r"));
     EXPECT_TRUE(s.expect(test::in_color(test::main_menu(1), test::default_color)));
     EXPECT_EQ(s.output().find("\x1b[93"), std::string::npos) << "a bright yellow escape";
 }

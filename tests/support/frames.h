@@ -214,6 +214,34 @@ inline frame operator+(frame top, const frame& below) {
     return top;
 }
 
+// The lines as a window cols wide shows them: each wraps at the window's
+// edge, as a terminal wraps it, a wide glyph that no longer fits going on
+// to the next row whole.
+inline frame wrapped(const frame& f, int cols) {
+    frame out;
+    for (const shown_line& l : f) {
+        std::string colors = column_colors(l), text, row_colors;
+        std::string_view rest = l.text;
+        std::size_t col = 0;
+        while (!rest.empty()) {
+            char32_t cp;
+            std::size_t n = utf8_decode(rest, cp);
+            std::size_t w = static_cast<std::size_t>(glyph_width(cp));
+            if (static_cast<int>(row_colors.size() + w) > cols) {
+                out.emplace_back(text, row_colors);
+                text.clear();
+                row_colors.clear();
+            }
+            text.append(rest.substr(0, n));
+            row_colors.append(colors.substr(col, w));
+            col += w;
+            rest.remove_prefix(n);
+        }
+        out.emplace_back(text, row_colors);
+    }
+    return out;
+}
+
 // The same lines with every glyph in one colour.
 inline frame in_color(frame f, int color) {
     for (shown_line& l : f) l = shown_line(l.text, color);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "save/save_code.h"
+#include "support/level_screens.h"
 #include "unit/play.h"
 
 namespace mzq::test {
@@ -14,19 +15,8 @@ namespace {
 
 using Level1 = play_test;
 using namespace routes::level1;
+using namespace level1;
 
-// The map as the level draws it: walls bright green, the door bright blue,
-// the key bright yellow wherever it shows.
-grid_picture map1() {
-    return grid_picture({"墙墙墙墙墙墙墙墙墙墙", "墙                墙", "墙  墙墙墙墙墙墙  墙",
-                         "墙  墙墙墙墙墙墙  墙", "墙            墙  墙", "墙墙墙墙墙墙      墙",
-                         "墙          墙墙  墙", "墙墙墙墙墙        墙", "墙门        墙墙墙墙",
-                         "墙墙墙墙墙墙墙墙墙墙"},
-                        {{"墙", 'a'}, {"门", '9'}, {"钥", 'e'}});
-}
-
-const char* const start_line = "尝试着使用W,A,S,D控制角色进入大门吧!";
-const char* const door_seen_line = "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
 const char* const key_fled_line = "钥匙:我先溜了,再见~~~";
 const char* const fled_twice_line = "钥匙:还想抓住我?没门!!!!!";
 const char* const caught_line = "你把钥匙成功制服了,快去开门吧!\n钥匙:嘤嘤嘤,为我花生~";
@@ -54,7 +44,7 @@ const char* const brother =
 TEST_F(Level1, StartFrame) {
     start_with(0, normal);
     play(case1, "");
-    EXPECT_TRUE(shows(last_frame(), maze_turn(start_line, map1().player(1, 1))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(start_line, level1_map().player(1, 1))));
 }
 
 // On easy the key shows up at (1, 8) when the door is first reached, flees
@@ -66,10 +56,10 @@ TEST_F(Level1, KeySpotsAndStatusLines) {
         const char* line;
         grid_picture grid;
     } cases[] = {
-        {to_door, door_seen_line, map1().set(1, 8, "钥").player(8, 1)},
-        {to_door + door_to_key1, key_fled_line, map1().set(6, 1, "钥").player(1, 8)},
-        {key_flown_twice, fled_twice_line, map1().set(1, 2, "钥").player(6, 1)},
-        {key_caught, caught_line, map1().player(1, 2)},
+        {to_door, door_seen_line, level1_map().set(1, 8, "钥").player(8, 1)},
+        {to_door + door_to_key1, key_fled_line, level1_map().set(6, 1, "钥").player(1, 8)},
+        {key_flown_twice, fled_twice_line, level1_map().set(1, 2, "钥").player(6, 1)},
+        {key_caught, caught_line, level1_map().player(1, 2)},
     };
     for (const auto& kc : cases) {
         start_with(0, easy);
@@ -83,10 +73,11 @@ TEST_F(Level1, EasyDoorIdleBeforeSecondFlight) {
     start_with(0, easy);
     EXPECT_FALSE(play(case1, to_door + "da"));
     EXPECT_TRUE(
-        shows(last_frame(), maze_turn(door_seen_line, map1().set(1, 8, "钥").player(8, 1))));
+        shows(last_frame(), maze_turn(door_seen_line, level1_map().set(1, 8, "钥").player(8, 1))));
     // Key fled: from (1, 8) back to the door, clear of (6, 1).
     EXPECT_FALSE(play(case1, to_door + door_to_key1 + "ssssssaaasaaaa"));
-    EXPECT_TRUE(shows(last_frame(), maze_turn(key_fled_line, map1().set(6, 1, "钥").player(8, 1))));
+    EXPECT_TRUE(
+        shows(last_frame(), maze_turn(key_fled_line, level1_map().set(6, 1, "钥").player(8, 1))));
 }
 
 // On normal the first step onto the door throws the player to (7, 5) with
@@ -95,7 +86,7 @@ TEST_F(Level1, NormalDoorThrowsBack) {
     start_with(0, normal);
     play(case1, to_door);
     EXPECT_TRUE(
-        shows(last_frame(), maze_turn(door_seen_line, map1().set(1, 8, "钥").player(7, 5))));
+        shows(last_frame(), maze_turn(door_seen_line, level1_map().set(1, 8, "钥").player(7, 5))));
 }
 
 // Every ending on every difficulty where it exists: the screen is cleared,
@@ -125,8 +116,8 @@ TEST_F(Level1, NormalDirectReturnLost) {
         SCOPED_TRACE(detour);
         start_with(0, normal);
         EXPECT_FALSE(play(case1, to_door + detour + straight_back));
-        EXPECT_TRUE(
-            shows(last_frame(), maze_turn(door_seen_line, map1().set(1, 8, "钥").player(8, 1))));
+        EXPECT_TRUE(shows(last_frame(),
+                          maze_turn(door_seen_line, level1_map().set(1, 8, "钥").player(8, 1))));
         play(case1, to_door + detour + straight_back + door_to_key1 + key1_to_key2 + key2_to_door);
         EXPECT_TRUE(shows(last_frame(), story_frame(no_key, lose)));
         EXPECT_EQ(cs[1], 0);
@@ -139,7 +130,7 @@ TEST_F(Level1, ChordRightAndBack) {
     start_with(0, normal);
     play(case1, to_door + "(da)");
     EXPECT_TRUE(
-        shows(last_frame(), maze_turn(door_seen_line, map1().set(1, 8, "钥").player(7, 5))));
+        shows(last_frame(), maze_turn(door_seen_line, level1_map().set(1, 8, "钥").player(7, 5))));
     EXPECT_TRUE(play(case1, to_door + "(da)" + straight_back));
     EXPECT_TRUE(shows(con().current(), story_lines(win_kick)));
 }
@@ -187,24 +178,19 @@ TEST_F(Level1, FailedSaveWaitsForAKey) {
 // The intro plays while the level is not cleared and stories are on, with
 // the prompt right under the story's closing empty line.
 TEST_F(Level1, Intro) {
-    const std::string intro =
-        "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中 "
-        "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索 "
-        "你根本记不清你是怎么来到这里的,不管如何,你打算先从这里出去 "
-        "殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ";
     start_with(0, normal, true);
     play(case1, "");
-    frame want = story_lines(intro);  // its closing space leaves an empty line
-    want.emplace_back("按任意键继续游戏", 7);
+    frame want = story_lines(level1::intro);  // its closing space leaves an empty line
+    want.emplace_back(continue_prompt, 7);
     EXPECT_TRUE(shows(last_frame(), want));
     play(case1, " ");
-    EXPECT_TRUE(shows(last_frame(), maze_turn(start_line, map1().player(1, 1))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(start_line, level1_map().player(1, 1))));
 
     for (auto [progress, stories] : {std::pair{1, true}, std::pair{0, false}}) {
         start_with(progress, normal, stories);
         play(case1, "");
         EXPECT_EQ(con().pauses(), 1);
-        EXPECT_TRUE(shows(last_frame(), maze_turn(start_line, map1().player(1, 1))));
+        EXPECT_TRUE(shows(last_frame(), maze_turn(start_line, level1_map().player(1, 1))));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "save/save_code.h"
+#include "support/level_screens.h"
 #include "unit/play.h"
 
 namespace mzq::test {
@@ -14,6 +15,7 @@ namespace {
 
 using Level2 = play_test;
 using namespace routes::level2;
+using namespace level2;
 
 const char* const continue_prompt_text = "按任意键继续游戏";
 const char* const back_to_home = "按任意键回到首页";
@@ -21,10 +23,6 @@ const char* const back_to_home = "按任意键回到首页";
 const char* const wall =
     "因为第一次的成功,你得意极了,以为自己学会了穿墙术 "
     "你猛地撞向矩阵的墙壁,墙壁质量巨好,你疼的呜哇乱叫";
-const char* const fake_walls =
-    "你发现了有几堵墙的颜色不正常! "
-    "你试着用手触摸它们,果然是空心的!你赶紧顺着他们钻了进去 "
-    "你成功了,你来到了地图的另一个地方......";
 const char* const illusion =
     "你想起了在家里打游戏玩坑图时的情景,每次都被幻象方块坑到 "
     "你试图穿越方块,你成功了, 你在地图的另一个地方出现......";
@@ -34,9 +32,6 @@ const char* const paint =
 const char* const anti_cheat =
     "你试图开指令过关,没想到作者开了防作弊系统 "
     "看来这个办法是行不通了,你只能另寻他路...... 作者:哈哈,没想到吧!";
-const char* const tp_story =
-    "因为一直被坑,你非常气恼,打算开指令过关,没想到真成功了 "
-    "你输入了/tp指令来到了门前 但新的规则却给了你1000点暴击......";
 const char* const kill_story =
     "你觉得作者太玩不起了,干脆输入了/kill,没想到这个指令生效了 "
     "你赶紧在门前面设置了重生点,你被瞬间传送到门前 但新的规则却给了你1000点暴击......";
@@ -59,28 +54,9 @@ frame interlude(const char* story) {
     return story_frame(story, continue_prompt_text);
 }
 
-const char* const task1_line = "任务1:不要向左走!";
-const char* const task2_line = "任务2:不要向右走!";
-const char* const task3_line = "任务3:不要进门!";
-
-// The map as the level draws it on each difficulty: walls and the
-// look-alike "樯" bright green; the fake walls in column 1 real on easy and
-// dim green on normal and hard; the hole a look-alike but on hard.
-grid_picture map2(difficulty_level d) {
-    grid_picture g(
-        {"墙樯墙墙墙墙墙墙墙墙墙墙", "墙                    墙", "墙墙墙墙墙墙墙墙墙墙  墙",
-         "墙                    墙", "墙  墙墙墙墙墙墙墙墙墙墙", "墙                    墙",
-         "墙墙墙墙墙墙墙墙墙墙  墙", "墙                    墙", "墙  墙墙墙墙墙墙墙墙墙墙",
-         "墙                    樯", "墙墙墙墙墙墙墙墙墙墙门墙", "墙墙墙墙墙墙墙墙墙墙墙墙"},
-        {{"墙", 'a'}, {"樯", 'a'}, {"门", '9'}});
-    if (d != easy) g.set(2, 1, "墙", '2').set(6, 1, "墙", '2');
-    if (d == hard) g.set(9, 11, "墙");
-    return g;
-}
-
 // The map once task 1 is passed: easy's jump walls (8, 1) up behind the player.
 grid_picture map2_after_task1(difficulty_level d) {
-    grid_picture g = map2(d);
+    grid_picture g = level2_map(d);
     if (d == easy) g.set(8, 1, "墙");
     return g;
 }
@@ -96,7 +72,7 @@ TEST_F(Level2, GridByDifficulty) {
     for (difficulty_level d : {easy, normal, hard}) {
         start_with(1, d);
         play(case2, "");
-        EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, map2(d).player(1, 1))))
+        EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, level2_map(d).player(1, 1))))
             << static_cast<int>(d);
     }
 }
@@ -143,7 +119,7 @@ TEST_F(Level2, FirstRuleStories) {
     // The glowing paint leaves the player at the start, still in task 1.
     start_with(1, normal);
     play(case2, "w ");
-    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, map2(normal).player(1, 1))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, level2_map(normal).player(1, 1))));
 }
 
 // The fake-wall story plays only for a turn that ends on (9, 1), not one
@@ -151,7 +127,7 @@ TEST_F(Level2, FirstRuleStories) {
 TEST_F(Level2, FakeWallsOnlyWhenLanding) {
     start_with(1, normal);
     play(case2, "sssssss(sw)");
-    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, map2(normal).player(8, 1))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, level2_map(normal).player(8, 1))));
     EXPECT_EQ(con().last_frame_with("你发现了有几堵墙"), nullptr);
 }
 
@@ -180,16 +156,16 @@ TEST_F(Level2, EasyStuckAtLanding) {
 TEST_F(Level2, NormalTask2Moves) {
     start_with(1, normal);
     play(case2, task1_normal + "ws");
-    EXPECT_TRUE(shows(last_frame(), maze_turn(task2_line, map2(normal).player(8, 1))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task2_line, level2_map(normal).player(8, 1))));
     play(case2, task1_normal + "a");
     EXPECT_TRUE(shows(last_frame(), interlude(wall)));
 
     play(case2, task1_normal + "wwwwwt");
     EXPECT_TRUE(shows(last_frame(), interlude(tp_story)));
     play(case2, task1_normal + "wwwww" + tp);
-    EXPECT_TRUE(shows(last_frame(), maze_turn(task3_line, map2(normal).player(4, 10))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task3_line, level2_map(normal).player(4, 10))));
     play(case2, task1_normal + "wwwww" + tp + "w");
-    EXPECT_TRUE(shows(last_frame(), maze_turn(task3_line, map2(normal).player(3, 10))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task3_line, level2_map(normal).player(3, 10))));
 }
 
 // In task 2, D held with any other key loses at once: D is tested first.
@@ -209,7 +185,7 @@ TEST_F(Level2, HardRefusesTp) {
     play(case2, task1_normal + "t");
     EXPECT_TRUE(shows(last_frame(), interlude(anti_cheat)));
     play(case2, task1_normal + "t ");
-    EXPECT_TRUE(shows(last_frame(), maze_turn(task2_line, map2(hard).player(9, 1))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task2_line, level2_map(hard).player(9, 1))));
 }
 
 // /kill on hard fires when the turns with K, I, L held first stand at one,
@@ -233,7 +209,8 @@ TEST_F(Level2, HardKill) {
         if (kc.fires) {
             EXPECT_TRUE(shows(last_frame(), interlude(kill_story)));
             play(case2, to_task2(kc.diff) + kc.letters + " ");
-            EXPECT_TRUE(shows(last_frame(), maze_turn(task3_line, map2(hard).player(9, 10), 4)));
+            EXPECT_TRUE(
+                shows(last_frame(), maze_turn(task3_line, level2_map(hard).player(9, 10), 4)));
         } else {
             EXPECT_TRUE(
                 shows(last_frame(), maze_turn(task2_line, map2_after_task1(kc.diff).player(9, 1))));
@@ -309,14 +286,10 @@ TEST_F(Level2, FirstClearUpdate) {
 // The intro has an empty line before its prompt; it shows only while the
 // level is not cleared and stories are on.
 TEST_F(Level2, Intro) {
-    const char* const intro =
-        "你的头上出现了一个提示:千万别手欠! "
-        "你瞬间回想起在一款名为谜阵奇趣录v2.5.0的游戏里的惨痛经历...... "
-        "好在你积攒了足够的经验,继续努力吧!";
-    const frame start = maze_turn(task1_line, map2(normal).player(1, 1));
+    const frame start = maze_turn(task1_line, level2_map(normal).player(1, 1));
     start_with(1, normal, true);
     play(case2, "");
-    EXPECT_TRUE(shows(last_frame(), interlude(intro)));
+    EXPECT_TRUE(shows(last_frame(), interlude(level2::intro)));
     play(case2, " ");
     EXPECT_TRUE(shows(last_frame(), start));
     for (auto [progress, stories] : {std::pair{2, true}, std::pair{1, false}}) {
@@ -334,7 +307,7 @@ TEST_F(Level2, SecondAttemptStartsFresh) {
     play(case2, task1_easy);
     ASSERT_TRUE(shows(last_frame(), maze_turn(task2_line, map2_after_task1(easy).player(9, 1))));
     play(case2, "");
-    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, map2(easy).player(1, 1))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(task1_line, level2_map(easy).player(1, 1))));
 }
 
 }  // namespace

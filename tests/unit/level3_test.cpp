@@ -8,62 +8,36 @@
 
 #include "chapter1/chapter1.h"
 #include "save/save_code.h"
+#include "support/level_screens.h"
 #include "unit/play.h"
 
 namespace mzq::test {
 namespace {
 
 using namespace routes::level3;
+using namespace level3;
 using routes::repeat;
 
-const char* const note_line = "你在起点处发现一张纸条:你只有1次机会输入密码";
 const char* const flowers_line = "你在地上发现了三朵小花,十分漂亮";
 const char* const fail_prompt = "过关失败,按任意键返回主页";
-const char* const win_prompt = "按任意键返回首页";
-
-const char* const good_sweet_story =
-    "你发现了一颗糖果,你觉得应该挺好吃的, 你把糖果放进嘴里,甜滋滋的,你高兴极了, "
-    "唱着《七里香》继续前进";
 const char* const bad_sweet_story =
     "你发现了一颗糖果,你高兴极了, 觉得多吃这些糖果能让你变成超人 "
     "你一口吞下了糖果,不久就腹痛难忍,口吐白沫 你在闭上眼睛的最后一刻喊道:nm的这糖果有毒!!!";
 const char* const trap_door_story =
     "你来到门前,发现这个门的颜色有点不对! 你刚想离开,门自动打开了,里面漆黑一片 "
     "出于好奇,你往里面看去, 你在门内发现了一具s体 你刚想跑,一股巨大的吸力把你吸了进去";
-const char* const stone_scene =
-    "你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 "
-    "请输入密码";
 const char* const monster_scene =
     "你来到突然出现的怪物前,怪物一口把你吞了,你来到了一个密室里! "
     "密室里有一块石头,你用手触碰上面的符文, 一个显示屏凭空出现:请输入密码!";
-const char* const right_code_story =
-    "你输完密码,石头上突然出现一条裂痕,你掉了下去 再次睁开眼时,你发现自己身处一个温馨的房间 "
-    "难道......你已经回到家了吗?";
 const char* const wrong_code_story =
     "你输完密码,却只听见一阵刺耳的警报声: 密码错误!密码错误! 地上突然裂开一个口子,你尖叫着掉了下去";
 
 const frame right_code = story_frame(right_code_story, win_prompt);
 const frame wrong_code = story_frame(wrong_code_story, fail_prompt);
 
-// The map as the level draws it on each difficulty: the good sweet bright
-// red, the trap door dark blue, the flower bright yellow, the stone or
-// monster bright blue. Normal and hard swap the good sweet for a bad one
-// (dark red) and wall the gap at (2, 3).
-grid_picture map3(difficulty_level d) {
-    grid_picture g(
-        {"墙墙墙墙墙墙墙墙墙墙墙墙", "墙      墙      墙墙门墙", "墙  墙  墙墙墙    墙  墙",
-         "墙糖墙          墙墙  墙", "墙      墙墙墙  墙墙  墙", "墙墙墙        墙  墙  墙",
-         "墙        墙        花墙", "墙墙墙墙      墙墙墙  墙", "墙    墙  墙  墙      墙",
-         "墙墙              墙墙墙", "墙    墙墙  墙  墙墙墙墙", "墙墙墙墙墙墙墙墙墙墙墙墙"},
-        {{"墙", 'a'}, {"门", '1'}, {"花", 'e'}, {"石", '9'}, {"怪", '9'}});
-    g.set(3, 1, "糖", 'c');
-    if (d != easy) g.set(3, 1, "糖", '4').set(2, 3, "墙");
-    return g;
-}
-
 // Normal and hard once the passage is open: the monster on (10, 1).
 grid_picture map3_passage_open(difficulty_level d) {
-    return map3(d).floor(1, 4).set(10, 1, "怪");
+    return level3_map(d).floor(1, 4).set(10, 1, "怪");
 }
 
 class Level3 : public play_test {
@@ -84,7 +58,7 @@ class Level3 : public play_test {
 TEST_F(Level3, StartFrameByDifficulty) {
     for (difficulty_level d : {easy, normal, hard}) {
         ASSERT_FALSE(play(d, ""));
-        EXPECT_TRUE(shows(last_frame(), maze_turn(note_line, map3(d).player(1, 1))))
+        EXPECT_TRUE(shows(last_frame(), maze_turn(note_line, level3_map(d).player(1, 1))))
             << static_cast<int>(d);
     }
 }
@@ -98,7 +72,7 @@ TEST_F(Level3, EasyGoodSweetBringsStone) {
     ASSERT_GE(frames.size(), 2u);
     EXPECT_TRUE(
         shows(frames[frames.size() - 2], story_frame(good_sweet_story, "按任意键继续游戏")));
-    const grid_picture eaten = map3(easy).floor(3, 1).set(8, 4, "糖", '4').set(10, 1, "石");
+    const grid_picture eaten = map_with_stone();
     EXPECT_TRUE(shows(last_frame(), maze_turn(note_line, grid_picture(eaten).player(3, 1))));
     // stepping off leaves floor where the sweet was
     ASSERT_FALSE(play(easy, eat_sweet + "s"));
@@ -108,14 +82,14 @@ TEST_F(Level3, EasyGoodSweetBringsStone) {
 // On easy the counter never starts: pushing D on (1, 3) leaves the wall.
 TEST_F(Level3, EasyCounterNeverRuns) {
     ASSERT_FALSE(play(easy, to_counter + repeat("d", 12)));
-    EXPECT_TRUE(shows(last_frame(), maze_turn(note_line, map3(easy).player(1, 3))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(note_line, level3_map(easy).player(1, 3))));
 }
 
 // Normal: the counter starts in the turn that ends on (1, 3), counts every
 // D press after that (blocked ones, and ones made elsewhere), and the 7th
 // opens (1, 4), moves the player into it and shows the monster "怪".
 TEST_F(Level3, NormalStepCounter) {
-    const grid_picture shut = map3(normal).player(1, 3);
+    const grid_picture shut = level3_map(normal).player(1, 3);
     const grid_picture open = map3_passage_open(normal).player(1, 4);
     const struct {
         std::string script;
@@ -276,15 +250,12 @@ TEST_F(Level3, EndOfInputAtDoorCode) {
 // The intro types its story and waits for a key with no prompt line; the
 // key leads straight to the first turn.
 TEST_F(Level3, IntroWithoutPrompt) {
-    const frame start = maze_turn(note_line, map3(normal).player(1, 1));
+    const frame start = maze_turn(note_line, level3_map(normal).player(1, 1));
     c[hide_story] = 0;
     ASSERT_FALSE(play(normal, " "));
     const auto& frames = con().frames();
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_TRUE(shows(
-        frames[0], story_lines("密码游戏,都玩过吧? 特别是那种靠推理获取信息的游戏? "
-                               "你钻过那个洞后,眼前豁然开朗,眼前有一扇巨大的密码门 "
-                               "上面显示:请输入3位密码 继续探索这里,试着找找关于密码的线索吧!")));
+    EXPECT_TRUE(shows(frames[0], story_lines(level3::intro)));
     EXPECT_TRUE(shows(frames[1], start));
 
     cs[1] = 3;  // cleared: no intro
@@ -296,7 +267,7 @@ TEST_F(Level3, IntroWithoutPrompt) {
 TEST_F(Level3, SecondStartFromPristineMap) {
     ASSERT_TRUE(play(easy, eat_sweet + sweet_to_bad_sweet + " "));
     ASSERT_FALSE(play(easy, ""));
-    EXPECT_TRUE(shows(last_frame(), maze_turn(note_line, map3(easy).player(1, 1))));
+    EXPECT_TRUE(shows(last_frame(), maze_turn(note_line, level3_map(easy).player(1, 1))));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "chapter1/chapter1.h"
 #include "save/save_code.h"
+#include "support/level_screens.h"
 #include "unit/play.h"
 
 namespace mzq::test {
@@ -20,38 +21,9 @@ const char* const key_lines = "你拾取了道具:钥匙x1\n快去寻找通关�
 const char* const chase_line = "你发现了一只怪物,怪物也发现了你...";
 const char* const home_prompt = "按下任意键返回首页";
 
-// The map as the level draws it in full light: walls bright green, the
-// door bright blue, the torch bright red, the key dark yellow, the monster
-// white.
-grid_picture map5() {
-    return grid_picture(
-        {"墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙",
-         "墙                    墙            墙  墙墙墙墙  墙  墙门墙",
-         "墙  墙墙墙墙墙  墙墙墙    墙墙    墙              墙  墙墙墙",
-         "墙  墙            墙    墙  墙    墙墙  墙墙墙墙  墙      墙",
-         "墙        墙墙        墙    墙    墙    墙墙墙墙  墙  墙  墙",
-         "墙  墙    墙墙    墙  墙    墙              墙墙        墙墙",
-         "墙墙      墙墙    墙  墙  墙墙          墙  墙墙        墙墙",
-         "墙墙墙墙  墙墙墙墙    墙墙墙墙墙墙  墙  墙  墙墙  墙      墙",
-         "墙电      墙墙      怪墙    墙          墙墙墙墙      墙墙墙",
-         "墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙"},
-        {{"墙", 'a'}, {"门", '9'}, {"电", 'c'}, {"钥", '6'}, {"怪", '7'}, {"??", '8'}});
-}
-
-// What the player on (row, col) sees of a map: the square of cells within
-// the sight radius, every other cell grey "??".
-grid_picture in_sight(grid_picture map, int row, int col, int radius) {
-    for (int r = 0; r < 10; ++r) {
-        for (int c = 0; c < 30; ++c) {
-            if (std::abs(r - row) > radius || std::abs(c - col) > radius) map.set(r, c, "??");
-        }
-    }
-    return map.player(row, col);
-}
-
 // The map once the torch is taken: the key on (1, 10).
 grid_picture torch_taken() {
-    return map5().floor(8, 1).set(1, 10, "钥");
+    return level5_map().floor(8, 1).set(1, 10, "钥");
 }
 
 // The long chases from the corridor, where the player sees them: the torch
@@ -59,7 +31,7 @@ grid_picture torch_taken() {
 // monster crossed on its way along row 6, up column 22 and along row 4 to
 // (4, 26) erased.
 grid_picture after_the_chase_began() {
-    return map5()
+    return level5_map()
         .floor(8, 1)
         .floor(1, 10)
         .floor(2, 28)
@@ -106,7 +78,7 @@ class Level5 : public play_test {
 // player is drawn; everything else is grey "??".
 TEST_F(Level5, FirstFrameSeesRadiusOne) {
     ASSERT_FALSE(play(""));
-    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(map5(), 1, 1, 1))));
+    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(level5_map(), 1, 1, 1))));
 }
 
 // The torch: the next draw shows its two magenta lines and a 7 x 7 square.
@@ -121,7 +93,7 @@ TEST_F(Level5, TorchWidensSightToThree) {
 TEST_F(Level5, CrossedCorridorDoesNotWake) {
     const std::string to_above = start_to_corridor.substr(0, start_to_corridor.size() - 1);
     ASSERT_FALSE(play(to_above + "(sw)x"));
-    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(map5(), 4, 10, 1))));
+    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(level5_map(), 4, 10, 1))));
 }
 
 // The torch puts the key "钥" (dark yellow) on (1, 10); taking it shows the
@@ -131,7 +103,7 @@ TEST_F(Level5, KeyOpensTheDoorWall) {
     EXPECT_TRUE(
         shows(last_frame(), above(lines_of(torch_lines, 13), in_sight(torch_taken(), 1, 9, 3))));
     ASSERT_FALSE(play(to_torch + torch_to_key));
-    const grid_picture key_taken = map5().floor(8, 1).floor(2, 28);
+    const grid_picture key_taken = level5_map().floor(8, 1).floor(2, 28);
     EXPECT_TRUE(shows(last_frame(), above(lines_of(key_lines, 6), in_sight(key_taken, 1, 10, 3))));
 }
 
@@ -165,10 +137,11 @@ TEST_F(Level5, QuietRunToTheDoor) {
 // (8, 10); its first step comes in the turn after.
 TEST_F(Level5, WakingAfterTheMonsterStep) {
     ASSERT_FALSE(play(start_to_corridor));
-    EXPECT_TRUE(shows(last_frame(), above(lines_of(chase_line, 13), in_sight(map5(), 5, 10, 5))));
+    EXPECT_TRUE(
+        shows(last_frame(), above(lines_of(chase_line, 13), in_sight(level5_map(), 5, 10, 5))));
 
     ASSERT_FALSE(play(start_to_corridor + "x"));
-    const grid_picture stepped = map5().floor(8, 10).set(6, 10, "怪");
+    const grid_picture stepped = level5_map().floor(8, 10).set(6, 10, "怪");
     EXPECT_TRUE(shows(last_frame(), above(lines_of(chase_line, 13), in_sight(stepped, 5, 10, 5))));
 }
 
@@ -178,19 +151,21 @@ TEST_F(Level5, OddRowIsJumpedOver) {
     const frame chase = lines_of(chase_line, 13);
     // on (5, 10): the monster hops between (6, 10) and (4, 10)
     ASSERT_FALSE(play(start_to_corridor + "xxxxxx"));
-    EXPECT_TRUE(shows(last_frame(),
-                      above(chase, in_sight(map5().floor(8, 10).set(4, 10, "怪"), 5, 10, 5))));
+    EXPECT_TRUE(
+        shows(last_frame(),
+              above(chase, in_sight(level5_map().floor(8, 10).set(4, 10, "怪"), 5, 10, 5))));
     ASSERT_FALSE(play(start_to_corridor + "xxxxxxx"));
-    EXPECT_TRUE(shows(last_frame(),
-                      above(chase, in_sight(map5().floor(8, 10).set(6, 10, "怪"), 5, 10, 5))));
+    EXPECT_TRUE(
+        shows(last_frame(),
+              above(chase, in_sight(level5_map().floor(8, 10).set(6, 10, "怪"), 5, 10, 5))));
 
     // on (4, 9), odd column: the monster hops between (4, 10) and (4, 8)
     ASSERT_FALSE(play(start_to_corridor + "waxxx"));
-    EXPECT_TRUE(
-        shows(last_frame(), above(chase, in_sight(map5().floor(8, 10).set(4, 8, "怪"), 4, 9, 5))));
+    EXPECT_TRUE(shows(last_frame(),
+                      above(chase, in_sight(level5_map().floor(8, 10).set(4, 8, "怪"), 4, 9, 5))));
     ASSERT_FALSE(play(start_to_corridor + "waxxxx"));
-    EXPECT_TRUE(
-        shows(last_frame(), above(chase, in_sight(map5().floor(8, 10).set(4, 10, "怪"), 4, 9, 5))));
+    EXPECT_TRUE(shows(last_frame(),
+                      above(chase, in_sight(level5_map().floor(8, 10).set(4, 10, "怪"), 4, 9, 5))));
 }
 
 // On a cell with even row and column the monster lands on the player.
@@ -207,7 +182,7 @@ TEST_F(Level5, CaughtOnAnEvenCell) {
 // columns right, erasing the wall it crosses.
 TEST_F(Level5, PlayerOnTheMonsterIsNotCaught) {
     ASSERT_FALSE(play(start_to_corridor + "ds"));
-    const grid_picture stepped = map5().floor(8, 10).floor(6, 11).set(6, 12, "怪");
+    const grid_picture stepped = level5_map().floor(8, 10).floor(6, 11).set(6, 12, "怪");
     EXPECT_TRUE(shows(last_frame(), above(lines_of(chase_line, 13), in_sight(stepped, 6, 10, 5))));
 }
 
@@ -270,13 +245,8 @@ TEST_F(Level5, Intro) {
     cs[1] = 4;
     c[hide_story] = 0;
     ASSERT_FALSE(play(" "));
-    EXPECT_TRUE(
-        shows(con().frames()[0],
-              story_frame("你来到了一个黑暗的空间,你根本看不清前面有什么东西, "
-                          "回去的路也被阻断了,你只能在黑暗中继续探索 "
-                          "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...",
-                          "按任意键继续游戏")));
-    EXPECT_TRUE(shows(con().frames()[1], above({}, in_sight(map5(), 1, 1, 1))));
+    EXPECT_TRUE(shows(con().frames()[0], story_frame(level5::intro, continue_prompt)));
+    EXPECT_TRUE(shows(con().frames()[1], above({}, in_sight(level5_map(), 1, 1, 1))));
 }
 
 // A second start plays from the pristine map: the torch taken before lies
@@ -284,7 +254,7 @@ TEST_F(Level5, Intro) {
 TEST_F(Level5, SecondStartFromPristineMap) {
     ASSERT_FALSE(play(to_torch + torch_to_key + key_to_corridor + "wx"));
     ASSERT_FALSE(play(to_torch.substr(0, to_torch.size() - 1)));
-    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(map5(), 8, 2, 1))));
+    EXPECT_TRUE(shows(last_frame(), above({}, in_sight(level5_map(), 8, 2, 1))));
 }
 
 }  // namespace
