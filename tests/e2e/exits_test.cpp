@@ -66,13 +66,15 @@ TEST_P(Exits, CtrlCAtTheLoginPrompt) {
     EXPECT_TRUE(terminal_restored(s));
 }
 
-// Ctrl+C while level 1's intro is being typed (real delays) ends the game
-// at once with SIGINT, without waiting for the story to finish.
+// Ctrl+C while level 1's intro is being typed (real delays), after the
+// briefing, ends the game at once with SIGINT, without waiting for the
+// story to finish.
 TEST_P(Exits, CtrlCDuringAStoryEndsAtOnce) {
     pty_session s(session(GetParam(), {}));
     ASSERT_TRUE(log_in(s, "K00n 0\r"));
     ASSERT_TRUE(start_level(s, '4'));
-    ASSERT_TRUE(s.wait_for("你重重摔落在地上", milliseconds(8000)));  // after the 3 s briefing
+    ASSERT_TRUE(s.expect(test::briefing(1, difficulty_level::normal)));  // for its 3 s
+    ASSERT_TRUE(s.wait_for("你重重摔落在地上", milliseconds(8000)));
     auto sent = steady_clock::now();
     s.ctrl('c');
     exit_status st = s.wait_exit(milliseconds(3000));
