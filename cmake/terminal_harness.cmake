@@ -30,8 +30,9 @@ endif()
 find_library(mzq_util_lib util REQUIRED)
 add_library(mzq_pty STATIC ${PROJECT_SOURCE_DIR}/tests/support/pty_process.cpp
                            ${PROJECT_SOURCE_DIR}/tests/support/pty_session.cpp)
-target_include_directories(mzq_pty PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-# mzq_text: the width rules of whole-screen frames; its include folder
-# (src/) also gives the header-only key-script notation.
+# Like the other test programs it sees all of src/: the text floor's width
+# rules (whole-screen frames, linked from mzq_text) and the header-only
+# key-script notation.
+target_include_directories(mzq_pty PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(mzq_pty PUBLIC mzq_text mzq_vterm ${mzq_util_lib})
 mzq_set_warnings(mzq_pty)
