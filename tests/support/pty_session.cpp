@@ -405,20 +405,6 @@ std::pair<int, int> session::find(std::string_view text, int from_row) const {
     return {-1, -1};
 }
 
-int session::color_at(int row, int col) const {
-    VTermScreenCell cell;
-    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
-    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return -1;
-    return VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -2;
-}
-
-int session::bg_at(int row, int col) const {
-    VTermScreenCell cell;
-    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
-    if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return -1;
-    return VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -2;
-}
-
 bool session::pen_is_default() const {
     VTermState* st = vterm_obtain_state(vt_);
     VTermValue fg, bg, bold, reverse;

@@ -121,10 +121,6 @@ class session {
     // The first cell (row, column) where text starts, searching from row
     // from_row down; {-1, -1} when it is nowhere.
     std::pair<int, int> find(std::string_view text, int from_row = 0) const;
-    // Foreground colour of a cell as an ANSI index 0-15, -1 for the default.
-    int color_at(int row, int col) const;
-    // Background colour index, -1 for the default background.
-    int bg_at(int row, int col) const;
     bool cursor_visible() const { return cursor_visible_; }
     bool alt_screen() const { return alt_screen_; }
     // The pen that later text would get: default colours and no attributes.
