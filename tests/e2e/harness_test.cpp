@@ -95,6 +95,16 @@ TEST(Harness, TypeLineWaitsForTheCursor) {
     EXPECT_EQ(escaped(file_text(s, "line")), escaped("abc\r"));
 }
 
+// The screen as a frame: each cell's colour in console colours (ANSI red and
+// blue swap places), a wide glyph's two columns alike, blanks as '.', text
+// in the terminal's own colour as '-'.
+TEST(Harness, ShownInConsoleColours) {
+    pty_session s(script(terminal_kind::plain,
+                         "printf '\\033[91m红\\033[92mG\\033[0mD\\033[97m \\033[34mb\\033[0m\\r\\n"
+                         "\\033[33mline2'; read x"));
+    EXPECT_TRUE(s.expect({{"红GD b", "cca-.1"}, {"line2", 6}}));
+}
+
 // The restore check fails for a game killed before it could restore
 // anything: raw mode, alternate screen, hidden cursor and pushed flags.
 TEST(Harness, RestoreCheckSeesAGameKilledOutright) {

@@ -94,7 +94,7 @@ TEST_F(Level1, NormalDoorThrowsBack) {
 // as the story is typed.
 TEST_F(Level1, Endings) {
     const ending_case cases[] = {
-        {easy, easy_win, win_easy, nullptr},
+        {easy, routes::level1::easy_win, win_easy, nullptr},
         {normal, win, win_kick, nullptr},
         {hard, win, win_kick, nullptr},
         {easy, key_caught + key3_to_door, brother, lose},
@@ -157,7 +157,7 @@ TEST_F(Level1, FirstClearUpdate) {
     EXPECT_FALSE(saved());
 
     start_with(3, easy);
-    ASSERT_TRUE(play(case1, easy_win));
+    ASSERT_TRUE(play(case1, routes::level1::easy_win));
     EXPECT_EQ(cs[1], 3);
     EXPECT_FALSE(saved());
 }

@@ -260,8 +260,8 @@ TEST_F(Level2, Endings) {
 // update waits until the player has dismissed the winning story.
 TEST_F(Level2, FirstClearUpdate) {
     start_with(1, normal);
-    ASSERT_TRUE(play(case2, normal_win));
-    EXPECT_EQ(con().pauses(), static_cast<long long>(normal_win.size()));
+    ASSERT_TRUE(play(case2, routes::level2::normal_win));
+    EXPECT_EQ(con().pauses(), static_cast<long long>(routes::level2::normal_win.size()));
     EXPECT_EQ(cs[1], 2);
     std::string code;
     ASSERT_TRUE(saved(&code));
@@ -272,7 +272,7 @@ TEST_F(Level2, FirstClearUpdate) {
     EXPECT_FALSE(play(case2, hard_task3 + "s"));
     EXPECT_EQ(cs[1], 1);
     EXPECT_FALSE(saved());
-    EXPECT_TRUE(play(case2, hard_win));
+    EXPECT_TRUE(play(case2, routes::level2::hard_win));
     EXPECT_EQ(cs[1], 2);
     EXPECT_TRUE(saved());
     std::filesystem::remove_all(dir() / "file");

@@ -25,7 +25,7 @@ const char* const tv_found = "你发现了一台电视,按E键和电视交互";
 const char* const complaint_line = "听了喵喵的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉";
 const char* const character_met = "你掏出手机,却发现电视里的喵喵凭空出现了!";
 const char* const door_story = "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......";
-const char* const kill_story =
+const char* const character_killed_story =
     "你开始和发表离谱言论的喵喵争论,但他坚持不听 你气愤地输入了/kill指令 "
     "趁着喵喵倒下,尖刺都在为他悲伤,你趁机溜了出去, 进入了一片黑暗中......";
 const char* const spike_wall_story =
@@ -161,7 +161,7 @@ TEST_F(Level4, NormalRemovesTheCharacter) {
     EXPECT_TRUE(shows(last_frame(), room_turn(character_met, room(6, 8).player(7, 10))));
 
     ASSERT_FALSE(play(normal, remove_character));
-    EXPECT_TRUE(shows(last_frame(), story_frame(kill_story, escape_prompt)));
+    EXPECT_TRUE(shows(last_frame(), story_frame(character_killed_story, escape_prompt)));
     ASSERT_TRUE(play(normal, "dde2xak"));
     EXPECT_TRUE(died());
 }
@@ -170,7 +170,7 @@ TEST_F(Level4, NormalRemovesTheCharacter) {
 // switches it on, A+K steps onto the character and removes it.
 TEST_F(Level4, NormalChords) {
     ASSERT_FALSE(play(normal, "d(de)2(ak)"));
-    EXPECT_TRUE(shows(last_frame(), story_frame(kill_story, escape_prompt)));
+    EXPECT_TRUE(shows(last_frame(), story_frame(character_killed_story, escape_prompt)));
 }
 
 // Normal: 2 before the television is on, and K off the character, do nothing.
@@ -213,7 +213,7 @@ TEST_F(Level4, HardColumnEleven) {
 TEST_F(Level4, FirstClearOnly) {
     cs[1] = 3;
     coin = 90;
-    ASSERT_TRUE(play(normal, normal_win));
+    ASSERT_TRUE(play(normal, routes::level4::normal_win));
     EXPECT_EQ(cs[1], 4);
     std::string code;
     ASSERT_TRUE(saved(&code));
@@ -221,7 +221,7 @@ TEST_F(Level4, FirstClearOnly) {
     EXPECT_EQ(code, out(90, 4, earned));
 
     std::filesystem::remove(dir() / "file" / "userdata.txt");
-    ASSERT_TRUE(play(easy, easy_win));
+    ASSERT_TRUE(play(easy, routes::level4::easy_win));
     EXPECT_EQ(cs[1], 4);
     EXPECT_FALSE(saved());
 
