@@ -1,7 +1,7 @@
-// The page around the game: the xterm.js terminal scaled to the window, the
-// keyboard and the on-screen keypad as held keys, the line editor of the two
-// line reads, the saved code beside the terminal, the news fetch, and the
-// runs of the game. Each run is a fresh instance of the one compiled module,
+// The page around the game: the xterm.js terminal scaled to the screen's
+// content, the keyboard and the on-screen keypad as held keys, the typing of
+// the game's line reads, the saved code beside the terminal, the news fetch,
+// and the runs of the game. Each run is a fresh instance of the one compiled module,
 // so the game starts again in place, offline too; the game (mzq.js +
 // mzq.wasm, built from the same C++ as the console game) reaches its run's
 // host object as Module.mzqHost from src/platform/web/web_console.cpp.
@@ -10,6 +10,18 @@ const rows = 30;
 const designCols = 80;  // the game's screens are laid out for 80 columns
 const minFontPx = 6;    // below this the terminal takes fewer columns instead
 const maxFontPx = 24;
+// The font a screen gets when the room allows it. In CSS pixels, so that
+// browser zoom enlarges it as it enlarges the rest of the page.
+const readableFontPx = 16;
+// The content box is rounded up to these steps, so that a line that grows
+// by a glyph does not change the font.
+const boxStep = { cols: 4, rows: 4 };
+const minBox = { cols: 32, rows: 10 };
+// Below this font a screen narrower than 80 columns draws its cells a pixel
+// tighter: the Chinese glyphs that fill most of the game's screens still
+// fit their two cells, and a phone held upright shows level 5 in 11 px.
+const tightFontPx = 11;
+const tightSpacingPx = -1;
 const minCols = 20;
 const spacing = 8;      // the page's gap below the terminal and the keypad (page.css)
 const home = '/mzq';  // the game's working folder in the in-memory file system
@@ -34,13 +46,18 @@ const fontFamily = '"Cascadia Mono", Consolas, "DejaVu Sans Mono", "Liberation M
   '"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "Sarasa Mono SC", ' +
   '"Microsoft YaHei Mono", NSimSun, SimSun, monospace';
 
+// xterm.js's screen-reader mode is left off: it ignores the text a phone's
+// keyboard sends as input events. The page keeps its own copy of the screen
+// for screen readers (see speakScreen).
+Terminal.strings.promptLabel = '游戏输入';
 const term = new Terminal({
-  rows, cols: designCols, theme, fontFamily, fontSize: 16, convertEol: true, scrollback: 500,
-  cursorBlink: false, allowProposedApi: false,
+  rows, cols: designCols, theme, fontFamily, fontSize: readableFontPx, convertEol: true,
+  scrollback: 500, cursorBlink: false, allowProposedApi: false,
 });
 const stage = document.getElementById('stage');
 const keypad = document.getElementById('keypad');
-term.open(document.getElementById('terminal'));
+const terminalFrame = document.getElementById('terminal');
+term.open(terminalFrame);
 
 // ---- The frame ------------------------------------------------------------
 // Everything shown since the last clear (the game's text and the typing's
@@ -52,7 +69,7 @@ let overlayUp = false;
 
 function show(data) {
   frame.push(data);
-  term.write(data);
+  term.write(data, growSoon);
 }
 
 function clearScreen() {
@@ -67,73 +84,193 @@ function repaint() {
 }
 
 // ---- Fitting the window ---------------------------------------------------
-// The terminal keeps 80 columns and scales its font to the room it has:
-// the stage's width, and the window's height below the stage's top less the
-// keypad when it sits below. Only where even the smallest font is too wide
-// does it take fewer columns; the game then wraps its lines, as a console
+// The terminal keeps the game's 80 columns; the frame around it shows the
+// part that holds the screen's content, and the font is the largest that
+// shows that part in the room the page has for it, up to a readable size.
+// So a phone shows a menu or a maze in a large font and a screen of 80
+// columns whole, and browser zoom enlarges the text. While the game draws,
+// the part shown only grows (a story being typed does not change the font
+// at every glyph); when the game waits for the player it fits the screen.
+// Only where even the smallest font is too wide for the content does the
+// terminal take fewer columns: the game then wraps its lines, as a console
 // window does, and the screen is painted again at the new width.
 function screenBox() {
   return term.element.querySelector('.xterm-screen').getBoundingClientRect();
 }
 
+function frameChrome() {
+  const style = getComputedStyle(terminalFrame);
+  const sum = (...names) => names.reduce((total, name) => total + parseFloat(style[name]), 0);
+  return {
+    width: sum('paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth'),
+    height: sum('paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth'),
+  };
+}
+
+// The room for the terminal's text: the stage's width, and the window's
+// height below the stage's top less the keypad when it sits below.
 function roomForTerminal() {
-  const box = document.getElementById('terminal');
-  const screen = screenBox();
-  const outer = box.getBoundingClientRect();
-  const chromeWidth = outer.width - screen.width;
-  const chromeHeight = outer.height - screen.height;
-  // Measured from the top of the page, so that scrolling changes nothing.
-  let height = window.innerHeight - (outer.top + window.scrollY) - chromeHeight - spacing;
+  const chrome = frameChrome();
+  const top = stage.getBoundingClientRect().top + window.scrollY;  // scrolling changes nothing
+  let height = window.innerHeight - top - chrome.height - spacing;
   const pad = keypad.getBoundingClientRect();
-  if (!keypad.hidden && pad.top >= outer.bottom - 1) height -= pad.height + spacing;
-  return { width: stage.clientWidth - chromeWidth, height };
+  const padBelow = !keypad.hidden && pad.top >= stage.getBoundingClientRect().bottom - 1;
+  if (padBelow) height -= pad.height + spacing;
+  return { width: stage.clientWidth - chrome.width, height: Math.max(height, 0), padBelow };
+}
+
+// Columns up to the last glyph of a row.
+const cellProbe = term.buffer.active.getNullCell();
+function rowEnd(line) {
+  for (let x = line.length - 1; x >= 0; x -= 1) {
+    const cell = line.getCell(x, cellProbe);
+    const ch = cell.getChars();
+    if (ch !== '' && ch !== ' ') return x + cell.getWidth();
+  }
+  return 0;
+}
+
+// The screen's content in cells of the game's 80 columns: its widest line
+// and the rows down to the last that shows anything, the typing's cursor
+// included; a line the terminal wrapped counts whole.
+function contentBox() {
+  const buffer = term.buffer.active;
+  let cols = 0;
+  let lines = 0;
+  let used = 0;
+  let run = 0;  // columns of the line before this row (the row continues it)
+  for (let y = buffer.viewportY; y < buffer.viewportY + term.rows; y += 1) {
+    const line = buffer.getLine(y);
+    if (!line) break;
+    if (!line.isWrapped) {
+      lines += 1;
+      run = 0;
+    }
+    const end = rowEnd(line);
+    if (end > 0) {
+      cols = Math.max(cols, run + end);
+      used = lines;
+    }
+    run += term.cols;
+  }
+  if (typing) {
+    cols = Math.max(cols, buffer.cursorX + 1);
+    used = Math.max(used, buffer.cursorY + 1);
+  }
+  const step = (n, by, least) => Math.max(least, Math.ceil(n / by) * by);
+  return {
+    cols: Math.min(designCols, step(cols, boxStep.cols, minBox.cols)),
+    rows: Math.min(rows, step(used, boxStep.rows, minBox.rows)),
+  };
 }
 
 function setFont(px) {
   if (term.options.fontSize !== px) term.options.fontSize = px;
 }
 
-function fitTerminal() {
-  const room = roomForTerminal();
+// The cell as the terminal lays it out now: its width per pixel of font
+// (letter spacing aside) and its height per pixel of font.
+function cellPerPx() {
   const screen = screenBox();
-  const perPx = {
-    width: screen.width / term.cols / term.options.fontSize,
-    height: screen.height / term.rows / term.options.fontSize,
+  const { fontSize, letterSpacing } = term.options;
+  return {
+    width: (screen.width / term.cols - letterSpacing) / fontSize,
+    height: screen.height / term.rows / fontSize,
   };
-  const byWidth = room.width / (designCols * perPx.width);
-  const byHeight = room.height / (rows * perPx.height);
-  let font = Math.floor(Math.min(byWidth, byHeight, maxFontPx) * 2) / 2;
-  font = Math.max(minFontPx, font);
+}
+
+let shownBox = null;  // the part of the screen the font was fitted to
+
+// The font for showing box in room with this letter spacing; at least what
+// shows the whole screen.
+function fontFor(box, room, letterSpacing) {
+  const per = cellPerPx();
+  const fit = (c, r) => Math.min((room.width / c - letterSpacing) / per.width, room.height / (r * per.height));
+  const font = Math.min(maxFontPx, fit(box.cols, box.rows), Math.max(fit(designCols, rows), readableFontPx));
+  return Math.max(minFontPx, Math.floor(font * 2) / 2);
+}
+
+function fitTerminal(exact) {
+  const room = roomForTerminal();
+  const now = contentBox();
+  const box = exact || !shownBox ? now
+    : { cols: Math.max(now.cols, shownBox.cols), rows: Math.max(now.rows, shownBox.rows) };
+  shownBox = box;
+  let font = fontFor(box, room, 0);
+  const letterSpacing = font < tightFontPx && box.cols < designCols ? tightSpacingPx : 0;
+  if (letterSpacing) font = fontFor(box, room, letterSpacing);
+  if (term.options.letterSpacing !== letterSpacing) term.options.letterSpacing = letterSpacing;
   setFont(font);
-  // Rounding of the cell to device pixels can leave the screen a little too big.
-  const tooBig = () => {
-    const box = screenBox();
-    return (term.cols === designCols && box.width > room.width + 0.5) || box.height > room.height + 0.5;
-  };
+  // Rounding of the cell to device pixels can leave the part a little too big.
+  const cell = () => ({ width: screenBox().width / term.cols, height: screenBox().height / term.rows });
+  const tooBig = () => box.cols * cell().width > room.width + 0.5 || box.rows * cell().height > room.height + 0.5;
   while (font > minFontPx && tooBig()) {
     font -= 0.5;
     setFont(font);
   }
-  const cellWidth = screenBox().width / term.cols;
-  const cols = Math.max(minCols, Math.min(designCols, Math.floor((room.width + 0.5) / cellWidth)));
+  const fits = box.cols * cell().width <= room.width + 0.5;
+  const cols = fits ? designCols : Math.max(minCols, Math.floor((room.width + 0.5) / cell().width));
   if (cols !== term.cols) {
     term.resize(cols, rows);
     repaint();
     if (overlayUp) push(resizeEvent);
   }
+  const screen = screenBox();
+  terminalFrame.style.width = `${Math.min(room.width, screen.width)}px`;
+  terminalFrame.style.height = `${Math.min(room.height, screen.height)}px`;
+  // With the keypad below, the stage keeps its height, so that the keys stay
+  // where the fingers are whatever the font.
+  stage.style.minHeight = room.padBelow ? `${room.height + frameChrome().height}px` : '';
 }
 
-let fitPending = false;
-function fitSoon() {
-  if (fitPending) return;
-  fitPending = true;
+// ---- What a screen reader reads -------------------------------------------
+// The terminal's rows are pictures to a screen reader; a hidden copy of the
+// screen's text, one element per row, is what it reads, and a polite live
+// region says each row that came or changed. A row joins the copy once it is
+// complete: a row below it has text, or the game waits for the player (a
+// story typed glyph by glyph is read a line at a time).
+const screenText = document.getElementById('screen-text');
+
+function screenRows() {
+  const buffer = term.buffer.active;
+  const texts = [];
+  for (let y = buffer.viewportY; y < buffer.viewportY + term.rows; y += 1) {
+    texts.push(buffer.getLine(y)?.translateToString(true) ?? '');
+  }
+  while (texts.length && texts[texts.length - 1].trim() === '') texts.pop();
+  return texts;
+}
+
+function speakScreen(settled) {
+  const texts = screenRows();
+  const complete = settled ? texts.length : texts.length - 1;
+  while (screenText.children.length > texts.length) screenText.lastChild.remove();
+  for (let i = 0; i < complete; i += 1) {
+    const row = screenText.children[i] ?? screenText.appendChild(document.createElement('div'));
+    if (row.textContent !== texts[i]) row.textContent = texts[i];
+  }
+}
+
+// The screen changed: a fit and a reading at the next animation frame;
+// settled (the fit to the content as it is, the last row read) when any
+// caller says the game waits for the player, else the font only shrinks.
+let fitPending = null;
+function fitSoon(exact = true) {
+  if (fitPending !== null) {
+    fitPending ||= exact;
+    return;
+  }
+  fitPending = exact;
   requestAnimationFrame(() => {
-    fitPending = false;
-    fitTerminal();
+    const asked = fitPending;
+    fitPending = null;
+    fitTerminal(asked);
+    speakScreen(asked);
   });
 }
-window.addEventListener('resize', fitSoon);
-document.fonts?.ready.then(fitSoon);
+const growSoon = () => fitSoon(false);
+window.addEventListener('resize', () => fitSoon());
+document.fonts?.ready.then(() => fitSoon());
 
 // ---- Keys -----------------------------------------------------------------
 // Game key codes by physical key: letters and main-row digits are their own
@@ -160,18 +297,26 @@ function vkOf(code) {
 const press = 0, release = 1, forget = 2;
 const resizeEvent = 3 << 8;
 const events = [];
-let wake = null;         // resolves the game's wait for an event
 const held = new Map();  // a held key (keyboard code or keypad finger) -> game key code
+
+// The game waits for a key or for typing: wake, once set, goes on with it.
+// It runs in a task of its own, so that the rest of this keystroke
+// (keypress, input) has been handled first; a message port's task, since
+// Chromium holds timers back while a touch begins.
+let wake = null;
+const wakeChannel = new MessageChannel();
+wakeChannel.port1.onmessage = () => {
+  const w = wake;
+  wake = null;
+  w?.();
+};
+function wakeGame() {
+  if (wake) wakeChannel.port2.postMessage(null);
+}
 
 function push(word) {
   events.push(word);
-  if (wake) {
-    const w = wake;
-    wake = null;
-    // In a task of its own, so that the rest of this keystroke (keypress,
-    // input) has been handled before the game runs on.
-    setTimeout(w, 0);
-  }
+  wakeGame();
 }
 
 function forgetKeys() {
@@ -202,19 +347,30 @@ function releaseKey(id) {
 
 // The keyboard anywhere on the page plays, unless the game reads a line:
 // then the keys go to the terminal, which turns them (and input-method text,
-// and pastes) into the line's text.
-let line = null;            // {text, resolve} while the game reads a line
-let typedAhead = '';        // text pasted after a line ended, for the next line
+// and pastes) into text for the game's line editor. Tab stays the page's
+// (it moves between the page's buttons), and so do Enter and Space on a
+// button that has the focus.
+let typing = false;         // the game reads a line
 let keyTakenByGame = false;  // the last keydown was a game key: its keypress is no text
 
+function keyForPage(ev) {
+  if (ev.key === 'Tab') return true;
+  const focused = document.activeElement;
+  return focused instanceof HTMLButtonElement && (ev.key === 'Enter' || ev.key === ' ');
+}
+
 window.addEventListener('keydown', (ev) => {
+  if (keyForPage(ev)) {
+    keyTakenByGame = true;
+    return;
+  }
   if (ended) {
     keyTakenByGame = true;  // the key that starts the new run types nothing into it
     if (!ev.repeat && !ev.metaKey) startRun();
     return;
   }
-  keyTakenByGame = !line;
-  if (line) {
+  keyTakenByGame = !typing;
+  if (typing) {
     if (document.activeElement !== term.textarea) term.focus();
     return;
   }
@@ -233,8 +389,9 @@ window.addEventListener('keyup', (ev) => {
 }, true);
 
 term.attachCustomKeyEventHandler((ev) => {
-  if (ev.type === 'keypress') return !!line && !keyTakenByGame;
-  return !!line;
+  if (ev.key === 'Tab') return false;
+  if (ev.type === 'keypress') return typing && !keyTakenByGame;
+  return typing;
 });
 
 // Held keys are forgotten when the page loses the keyboard: their releases
@@ -245,67 +402,104 @@ document.addEventListener('visibilitychange', () => {
 });
 
 // ---- The keypad -----------------------------------------------------------
-// On a touch screen: every key the game reads, pressed and released with
-// each finger, into the same held keys as the keyboard, so two fingers make
-// a chord. While the game reads a line the keys type into it.
-// [label, game key code, text typed into a line, with Ctrl]
-const padKeys = [
-  ...'1234567890'.split('').map((d) => [d, d.charCodeAt(0), d]),
-  ...'BEIKLNTYZ'.split('').map((l) => [l, l.charCodeAt(0), l]),
-  ['W', 87, 'W'], ['A', 65, 'A'], ['S', 83, 'S'], ['D', 68, 'D'],
-  ['Ctrl', vkControl, ''], ['Ctrl+E', 69, '', true], ['Ctrl+Z', 90, '', true],
-  ['⌫', 0, '\x7f'], ['Enter', 0, '\r'],
+// On a touch screen: during play every key the game reads, pressed when a
+// finger goes down and released when it lifts, into the same held keys as
+// the keyboard, so that two fingers make a chord. While the game reads a line
+// the keypad types: the digits and every letter, in either case (a save code
+// mixes them, as in Ka0n). A key that the keyboard or a screen reader
+// activates is pressed and released at once.
+const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+const playLetters = 'BEIKLNTYZ';
+const digits = '1234567890';
+// label, game key code, Ctrl with it, the screen reader's name, the set it
+// belongs to ('play', 'typing' or both)
+const crossKeys = [['W', 87], ['A', 65], ['S', 83], ['D', 68]]
+  .map(([label, vk]) => ({ label, vk, set: 'play' }));
+const gridKeys = [
+  ...[...digits].map((d) => ({ label: d, vk: d.charCodeAt(0) })),
+  ...[...letters].map((l) => ({ label: l, vk: l.charCodeAt(0), set: playLetters.includes(l) ? undefined : 'typing' })),
+  { label: 'Ctrl', vk: vkControl, name: 'Ctrl 键', set: 'play' },
+  { label: 'Ctrl+E', vk: 69, ctrl: true, name: 'Ctrl+E 控制台', set: 'play' },
+  { label: 'Ctrl+Z', vk: 90, ctrl: true, name: 'Ctrl+Z 公告', set: 'play' },
+  { label: 'Aa', name: '大小写', set: 'typing', caseKey: true },
+  { label: '⌫', text: '\x7f', name: '退格', set: 'typing' },
+  { label: 'Enter', vk: 0, text: '\r', name: '回车' },
 ];
-const padGroups = { digits: 10, letters: 9, arrows: 4, controls: 5 };
+let lowerCase = false;  // the letters type in lower case
 
 function buildKeypad() {
-  let at = 0;
-  for (const [group, count] of Object.entries(padGroups)) {
-    const row = document.createElement('div');
-    row.className = 'pad-' + group;
-    for (const [label, vk, text, ctrl] of padKeys.slice(at, at + count)) {
-      const key = document.createElement('button');
-      key.type = 'button';
-      key.tabIndex = -1;
-      key.textContent = label;
-      key.dataset.key = label;
-      key.addEventListener('pointerdown', (ev) => padDown(ev, vk, text, !!ctrl));
-      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-        key.addEventListener(type, padUp);
-      }
-      key.addEventListener('contextmenu', (ev) => ev.preventDefault());
-      row.append(key);
-    }
-    keypad.append(row);
-    at += count;
-  }
+  const cross = document.createElement('div');
+  cross.className = 'pad-cross';
+  const grid = document.createElement('div');
+  grid.className = 'pad-grid';
+  for (const key of crossKeys) cross.append(keyButton(key));
+  for (const key of gridKeys) grid.append(keyButton(key));
+  keypad.append(cross, grid);
 }
 
-function padDown(ev, vk, text, ctrl) {
-  ev.preventDefault();  // the terminal keeps the focus (and a phone its keyboard)
-  const key = ev.currentTarget;
-  key.setPointerCapture(ev.pointerId);
-  key.classList.add('down');
+function keyButton(key) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = key.label;
+  button.dataset.key = key.label;
+  if (key.set) button.classList.add(key.set + '-only');
+  if (key.name) button.setAttribute('aria-label', key.name);
+  if (key.caseKey) {
+    button.setAttribute('aria-pressed', 'false');
+    button.addEventListener('pointerdown', (ev) => ev.preventDefault());
+    button.addEventListener('click', toggleCase);
+    return button;
+  }
+  button.addEventListener('pointerdown', (ev) => {
+    ev.preventDefault();  // the terminal keeps the focus (and a phone its keyboard)
+    button.setPointerCapture(ev.pointerId);
+    button.classList.add('down');
+    padDown('pad' + ev.pointerId, key);
+  });
+  const up = (ev) => {
+    if (!button.classList.contains('down')) return;
+    button.classList.remove('down');
+    padUp('pad' + ev.pointerId);
+  };
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, up);
+  // A click with no pointer behind it: the keyboard's Enter or Space, or a
+  // screen reader's activation.
+  button.addEventListener('click', (ev) => {
+    if (ev.detail !== 0) return;
+    padDown('padclick', key);
+    padUp('padclick');
+  });
+  button.addEventListener('contextmenu', (ev) => ev.preventDefault());
+  return button;
+}
+
+function padDown(finger, key) {
   if (ended) {
     startRun();
     return;
   }
-  if (line) {
-    lineData(text);
+  if (typing) {
+    if (key.text) type(key.text);
+    else if (key.vk) type(lowerCase ? key.label.toLowerCase() : key.label);
     return;
   }
-  const finger = 'pad' + ev.pointerId;
-  if (ctrl) pressKey(finger + 'ctrl', vkControl, true);
-  pressKey(finger, vk, ctrl || ctrlHeld());
+  if (key.ctrl) pressKey(finger + 'ctrl', vkControl, true);
+  pressKey(finger, key.vk, key.ctrl || ctrlHeld());
 }
 
-function padUp(ev) {
-  const key = ev.currentTarget;
-  if (!key.classList.contains('down')) return;
-  key.classList.remove('down');
-  const finger = 'pad' + ev.pointerId;
+function padUp(finger) {
   releaseKey(finger);
   releaseKey(finger + 'ctrl');
+}
+
+function toggleCase(ev) {
+  lowerCase = !lowerCase;
+  ev.currentTarget.setAttribute('aria-pressed', String(lowerCase));
+  for (const button of keypad.querySelectorAll('.pad-grid button')) {
+    if (letters.includes(button.dataset.key)) {
+      button.textContent = lowerCase ? button.dataset.key.toLowerCase() : button.dataset.key;
+    }
+  }
 }
 
 // The keypad shows on a touch screen (and after the first touch anywhere);
@@ -316,89 +510,79 @@ function showKeypad(on) {
   document.body.classList.toggle('with-keypad', on);
   keypadButton.textContent = on ? '隐藏屏幕按键' : '屏幕按键';
   typingMode();
-  fitSoon();
 }
 keypadButton.addEventListener('click', () => showKeypad(keypad.hidden));
 window.addEventListener('pointerdown', (ev) => {
   if (ev.pointerType === 'touch' && keypad.hidden) showKeypad(true);
 }, true);
 
-// With the keypad up, tapping the terminal opens a phone's keyboard only
-// while the game reads a line.
+// The keypad's keys for play or for typing. With the keypad up, tapping the
+// terminal opens a phone's keyboard only while the game reads a line.
 function typingMode() {
-  if (!keypad.hidden && !line) term.textarea.setAttribute('inputmode', 'none');
+  keypad.classList.toggle('typing', typing);
+  if (!keypad.hidden && !typing) term.textarea.setAttribute('inputmode', 'none');
   else term.textarea.removeAttribute('inputmode');
+  fitSoon();
 }
 term.textarea.setAttribute('enterkeyhint', 'enter');
 
 // ---- Line input -----------------------------------------------------------
-// A line typed with echo.
-function glyphWidth(cp) {
-  const wide = [[0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf],
-    [0x4e00, 0x9fff], [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff],
-    [0xfe30, 0xfe4f], [0xff00, 0xff60], [0xffe0, 0xffe6], [0x20000, 0x3fffd]];
-  return wide.some(([lo, hi]) => cp >= lo && cp <= hi) ? 2 : 1;
-}
+// What is typed while the game reads a line (keys in the terminal, input-
+// method text, pastes, the keypad, the fill-in button) goes to the game as
+// text; its line editor makes the line of it and echoes it. Text that comes
+// after a line's end (a pasted block of lines) stays for the next line.
+const maxTyped = 4096;
+let typed = '';  // text the game has not taken yet
 
-function lineData(data) {
-  if (data.startsWith('\x1b')) return;  // escape sequences are no text
-  if (!line) {
-    typedAhead = (typedAhead + data).slice(0, 4096);
-    return;
-  }
-  let at = 0;  // where the text after ch starts
-  for (const ch of data) {
-    at += ch.length;
-    if (ch === '\r' || ch === '\n') {
-      // The rest of a pasted block is the next lines (CR LF ends one line).
-      typedAhead = data.slice(ch === '\r' && data[at] === '\n' ? at + 1 : at);
-      endLine();
-      return;
-    }
-    if (ch === '\x7f' || ch === '\b') {
-      const glyphs = Array.from(line.text);
-      const last = glyphs.pop();
-      if (last === undefined) continue;
-      line.text = glyphs.join('');
-      const w = glyphWidth(last.codePointAt(0));
-      show('\b'.repeat(w) + ' '.repeat(w) + '\b'.repeat(w));
-      continue;
-    }
-    if (ch < ' ') continue;
-    if (line.text.length >= 1000) continue;
-    line.text += ch;
-    show(ch);
-  }
+function type(text) {
+  typed = (typed + text).slice(0, maxTyped);
+  wakeGame();
 }
-term.onData(lineData);
+term.onData(type);
 
 // With the keypad up the terminal takes the focus only from a tap: a phone
 // opens its keyboard for a focus that the player asked for.
-function beginLine(resolve) {
-  line = { text: '', resolve };
+function lineBegin(afresh) {
+  if (afresh) typed = '';
+  typing = true;
   term.write(showCursor);
   typingMode();
   updateButtons();
   if (keypad.hidden) term.focus();
 }
-document.getElementById('terminal').addEventListener('click', () => {
-  if (!line || keypad.hidden) return;
+terminalFrame.addEventListener('click', () => {
+  if (!typing || keypad.hidden) return;
   term.blur();
   term.focus();
 });
 
-// Takes the line; the terminal gives up the focus, which closes a phone's
+// Resolves with the text typed so far, once there is some.
+function waitTyping() {
+  fitSoon();
+  return new Promise((resolve) => {
+    const take = () => {
+      if (!typed) {
+        wake = take;
+        return;
+      }
+      const text = typed;
+      typed = '';
+      resolve(text);
+    };
+    take();
+  });
+}
+
+// The line is read; the terminal gives up the focus, which closes a phone's
 // keyboard (the game's keys work from anywhere on the page).
-function endLine() {
-  const done = line;
-  line = null;
-  show('\r\n');
+function lineEnd() {
+  typing = false;
+  linesRead += 1;
   term.write(hideCursor);
   forgetKeys();
   typingMode();
   updateButtons();
   term.blur();
-  setTimeout(() => done.resolve(done.text), 0);
 }
 
 // ---- The saved code -------------------------------------------------------
@@ -429,9 +613,12 @@ function showCode(code) {
 }
 
 // The fill-in button types the offered code at the login's code prompt, the
-// first line a run reads.
+// first line a run reads. Elsewhere it is marked unavailable, but stays in
+// the page's Tab order.
+const typeCodeButton = document.getElementById('type-code');
+const atCodePrompt = () => typing && linesRead === 0;
 function updateButtons() {
-  document.getElementById('type-code').disabled = !(line && linesRead === 0);
+  typeCodeButton.setAttribute('aria-disabled', String(!atCodePrompt()));
 }
 
 function seedFiles(FS) {
@@ -470,8 +657,9 @@ document.getElementById('copy-code').addEventListener('click', async () => {
   }
 });
 
-document.getElementById('type-code').addEventListener('click', () => {
-  if (line) lineData(offeredCode());
+typeCodeButton.addEventListener('click', () => {
+  if (!atCodePrompt()) return;
+  type(offeredCode());
   if (keypad.hidden) term.focus();
 });
 
@@ -568,30 +756,20 @@ function hostFor(run) {
     overlay(bytes) {
       if (!live()) return;
       overlayUp = true;
-      term.write(bytes);
+      term.write(bytes, growSoon);
     },
     takeEvent() { return live() && events.length ? events.shift() : -1; },
     waitEvent() {
       if (!live()) return never;
+      fitSoon();
       return new Promise((resolve) => {
         if (events.length) resolve();
         else wake = resolve;
       });
     },
-    // afresh: what was pasted before the prompt showed is dropped.
-    readLine(afresh) {
-      if (!live()) return never;
-      const ahead = afresh ? '' : typedAhead;
-      typedAhead = '';
-      return new Promise((resolve) => {
-        beginLine(resolve);
-        if (ahead) lineData(ahead);
-      }).then((text) => {
-        linesRead += 1;
-        updateButtons();
-        return text;
-      });
-    },
+    lineBegin(afresh) { if (live()) lineBegin(afresh); },
+    waitTyping() { return live() ? waitTyping() : never; },
+    lineEnd() { if (live()) lineEnd(); },
     blocked() { if (live()) noteSave(run.module.FS); },
     rows() { return term.rows; },
     cols() { return term.cols; },
@@ -617,8 +795,8 @@ function startRun() {
   const run = {};
   currentRun = run;
   ended = false;
-  line = null;
-  typedAhead = '';
+  typing = false;
+  typed = '';
   linesRead = 0;
   wake = null;
   held.clear();
@@ -645,7 +823,7 @@ function startRun() {
 function runEnded() {
   if (ended) return;
   ended = true;
-  line = null;
+  typing = false;
   typingMode();
   updateButtons();
   show('\x1b[0m\r\n\x1b[90m(游戏已结束,按任意键或"重新开始"再玩一次)\x1b[0m');
@@ -670,7 +848,16 @@ fitTerminal();
 startRun();
 
 // Offline play after the first visit: the service worker keeps the page's
-// files. It needs a secure context (https, or this machine).
-if ('serviceWorker' in navigator && isSecureContext) {
+// files. It needs a secure context (https, or this machine). It is set up
+// once the page has loaded them all, so that it finds each in the browser's
+// cache instead of asking for it again.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !isSecureContext) return;
   navigator.serviceWorker.register('sw.js').catch(() => { /* played online only */ });
 }
+const loaded = new Promise((done) => {
+  if (document.readyState === 'complete') done();
+  else window.addEventListener('load', done, { once: true });
+});
+compiled ??= compileGame();
+Promise.all([loaded, compiled]).then(keepForOffline, () => { /* no game: nothing to keep */ });

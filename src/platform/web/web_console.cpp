@@ -1,12 +1,13 @@
 // The console in a web page. The game runs as WebAssembly on the page's one
 // thread; its blocking calls (pause, sleeps, line reads, the news fetch)
 // suspend it through Asyncify while the page goes on. The page's host script
-// (web/host.js) owns the xterm.js terminal, the keyboard, the line editor and
-// the saved code, and hands each run of the game a host object of its own
+// (web/host.js) owns the xterm.js terminal, the keyboard and the saved code,
+// and hands each run of the game a host object of its own
 // (Module.mzqHost), so that a run the page has left behind reaches nothing;
 // this file turns the console calls into calls to it. Output is UTF-8 text
 // with ANSI colour escapes; each frame (the text since a clear) starts with
-// its own colour, so that the host can paint it again after a resize.
+// its own colour, so that the host can paint it again after a resize. Lines
+// are typed through the game's own line editor, as in a terminal.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "platform/input/keys.h"
+#include "platform/input/line_editor.h"
 #include "platform/input/line_input.h"
 #include "platform/platform.h"
 #include "platform/screen/frame_diff.h"
@@ -51,16 +53,20 @@ EM_JS(void, mzq_js_ended, (), { Module["mzqHost"].ended(); });
 EM_JS(int, mzq_js_rows, (), { return Module["mzqHost"].rows(); });
 EM_JS(int, mzq_js_cols, (), { return Module["mzqHost"].cols(); });
 
-// One line typed in the terminal with echo, as malloc'ed UTF-8. afresh: text
-// typed or pasted before the prompt showed is dropped; else a line pasted
-// after the last one is read.
-EM_ASYNC_JS(char*, mzq_js_read_line, (int afresh), {
-    const line = await Module["mzqHost"].readLine(afresh > 0);
-    const size = lengthBytesUTF8(line) + 1;
+// A line is being read: the host shows the cursor and sends what is typed in
+// the terminal (keys, input-method text, pastes) as text. afresh: what was
+// typed before the prompt showed is dropped.
+EM_JS(void, mzq_js_line_begin, (int afresh), { Module["mzqHost"].lineBegin(afresh > 0); });
+// Resolves with the text typed since the last call, as malloc'ed UTF-8.
+EM_ASYNC_JS(char*, mzq_js_wait_typing, (), {
+    const text = await Module["mzqHost"].waitTyping();
+    const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
-    stringToUTF8(line, out, size);
+    stringToUTF8(text, out, size);
     return out;
 });
+// The line is read: the cursor goes, the keys are the game's again.
+EM_JS(void, mzq_js_line_end, (), { Module["mzqHost"].lineEnd(); });
 
 // GBK bytes decoded by the browser; malloc'ed UTF-8, its length in *size.
 EM_JS(char*, mzq_js_gbk_to_utf8, (const char* data, int* size), {
@@ -175,14 +181,44 @@ class web_console : public backend {
         }
     }
 
-    // A line typed in the terminal. Keys pressed while it was typed are not
-    // game keys: the held set starts afresh.
+    // A line typed in the terminal, edited by the game's line editor and
+    // echoed through the frame. Keys pressed while it was typed are not game
+    // keys: the held set starts afresh. The text after the line's end stays
+    // for the next line (a pasted block of lines).
     std::optional<std::string> next_line(bool afresh) {
-        char* line = mzq_js_read_line(afresh ? 1 : 0);
-        std::string text(line);
-        std::free(line);
+        if (afresh) typed_.clear();
+        mzq_js_line_begin(afresh ? 1 : 0);
+        editor_.start();
+        std::string shown;
+        line_editor::result got;
+        // Each piece of text the host sends is whole (a key, a paste):
+        // nothing unfinished waits for more.
+        while ((got = editor_.feed(typed_, true)) == line_editor::result::typing) {
+            echo(shown);
+            typed_ += wait_typing();
+        }
+        echo(shown);
+        if (got == line_editor::result::done) write("\n");
+        flush();
+        mzq_js_line_end();
         keys_.clear();
-        return text;
+        if (got == line_editor::result::closed) return std::nullopt;
+        return editor_.text();
+    }
+
+    // Shows the change from the text shown to the editor's text.
+    void echo(std::string& shown) {
+        if (editor_.text() == shown) return;
+        write(echo_change(shown, editor_.text()));
+        flush();
+        shown = editor_.text();
+    }
+
+    std::string wait_typing() {
+        char* text = mzq_js_wait_typing();
+        std::string out(text);
+        std::free(text);
+        return out;
     }
 
     void draw_box();
@@ -193,6 +229,8 @@ class web_console : public backend {
     int sent_color_ = -1;
     key_state keys_;
     line_input lines_;
+    line_editor editor_;
+    std::string typed_;  // typed text the editor has not taken yet
 };
 
 // The missing-feature box, drawn as the terminal back end draws it, over the
