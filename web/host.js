@@ -18,10 +18,13 @@ const readableFontPx = 16;
 const boxStep = { cols: 4, rows: 4 };
 const minBox = { cols: 32, rows: 10 };
 // Below this font a screen narrower than 80 columns draws its cells a pixel
-// tighter: the Chinese glyphs that fill most of the game's screens still
-// fit their two cells, and a phone held upright shows level 5 in 11 px.
+// tighter, if that gains a readable font: the Chinese glyphs that fill most
+// of the game's screens still fit their two cells, and a phone held upright
+// shows level 5 in 11 px. Smaller fonts keep their spacing: a pixel less
+// would crowd their Latin letters.
 const tightFontPx = 11;
 const tightSpacingPx = -1;
+const minTightFontPx = 10;
 const minCols = 20;
 const spacing = 8;      // the page's gap below the terminal and the keypad (page.css)
 const home = '/mzq';  // the game's working folder in the in-memory file system
@@ -69,12 +72,13 @@ let overlayUp = false;
 
 function show(data) {
   frame.push(data);
-  term.write(data, growSoon);
+  term.write(data, fitSoon);
 }
 
 function clearScreen() {
   frame = [];
   overlayUp = false;
+  narrowedAt = null;
   term.write(clearSequence);
 }
 
@@ -180,6 +184,10 @@ function cellPerPx() {
 }
 
 let shownBox = null;  // the part of the screen the font was fitted to
+// The room's width when the terminal last took fewer columns. The content
+// laid out anew in them may fit the 80 columns again; they come back only
+// for a wider room or a new frame, so that the layout does not flip.
+let narrowedAt = null;
 
 // The font for showing box in room with this letter spacing; at least what
 // shows the whole screen.
@@ -197,8 +205,11 @@ function fitTerminal(exact) {
     : { cols: Math.max(now.cols, shownBox.cols), rows: Math.max(now.rows, shownBox.rows) };
   shownBox = box;
   let font = fontFor(box, room, 0);
-  const letterSpacing = font < tightFontPx && box.cols < designCols ? tightSpacingPx : 0;
-  if (letterSpacing) font = fontFor(box, room, letterSpacing);
+  let letterSpacing = 0;
+  if (font < tightFontPx && box.cols < designCols && fontFor(box, room, tightSpacingPx) >= minTightFontPx) {
+    letterSpacing = tightSpacingPx;
+    font = fontFor(box, room, letterSpacing);
+  }
   if (term.options.letterSpacing !== letterSpacing) term.options.letterSpacing = letterSpacing;
   setFont(font);
   // Rounding of the cell to device pixels can leave the part a little too big.
@@ -208,8 +219,13 @@ function fitTerminal(exact) {
     font -= 0.5;
     setFont(font);
   }
-  const fits = box.cols * cell().width <= room.width + 0.5;
-  const cols = fits ? designCols : Math.max(minCols, Math.floor((room.width + 0.5) / cell().width));
+  let cols = term.cols;
+  if (box.cols * cell().width > room.width + 0.5) {
+    cols = Math.max(minCols, Math.floor((room.width + 0.5) / cell().width));
+    narrowedAt = room.width;
+  } else if (narrowedAt === null || room.width > narrowedAt + 0.5) {
+    cols = designCols;
+  }
   if (cols !== term.cols) {
     term.resize(cols, rows);
     repaint();
@@ -251,24 +267,26 @@ function speakScreen(settled) {
   }
 }
 
-// The screen changed: a fit and a reading at the next animation frame;
-// settled (the fit to the content as it is, the last row read) when any
-// caller says the game waits for the player, else the font only shrinks.
-let fitPending = null;
-function fitSoon(exact = true) {
-  if (fitPending !== null) {
-    fitPending ||= exact;
-    return;
-  }
-  fitPending = exact;
+// The screen changed: a fit and a reading at the next animation frame,
+// settled (the fit to the content as it is, the last row read) if the game
+// then waits for the player, else the font only shrinks. The terminal parses
+// what it is sent in a task of its own, so every write asks again when done.
+let gameWaits = false;
+let fitPending = false;
+function fitSoon() {
+  if (fitPending) return;
+  fitPending = true;
   requestAnimationFrame(() => {
-    const asked = fitPending;
-    fitPending = null;
-    fitTerminal(asked);
-    speakScreen(asked);
+    fitPending = false;
+    fitTerminal(gameWaits);
+    speakScreen(gameWaits);
   });
 }
-const growSoon = () => fitSoon(false);
+
+function gameWaitsNow(waits) {
+  gameWaits = waits;
+  if (waits) fitSoon();
+}
 window.addEventListener('resize', () => fitSoon());
 document.fonts?.ready.then(() => fitSoon());
 
@@ -359,13 +377,20 @@ function keyForPage(ev) {
   return focused instanceof HTMLButtonElement && (ev.key === 'Enter' || ev.key === ' ');
 }
 
+// A key the game takes types no text: a line that begins before the key's
+// text event arrives (the key that starts a new run, say) must not get it.
+function keepTextBack(ev) {
+  if (ev.key.length === 1 && !ev.ctrlKey && !ev.altKey && !ev.metaKey) ev.preventDefault();
+}
+
 window.addEventListener('keydown', (ev) => {
   if (keyForPage(ev)) {
     keyTakenByGame = true;
     return;
   }
   if (ended) {
-    keyTakenByGame = true;  // the key that starts the new run types nothing into it
+    keyTakenByGame = true;
+    keepTextBack(ev);
     if (!ev.repeat && !ev.metaKey) startRun();
     return;
   }
@@ -375,6 +400,7 @@ window.addEventListener('keydown', (ev) => {
     return;
   }
   pressKey(ev.code, vkOf(ev.code), ev.ctrlKey);
+  keepTextBack(ev);
   // Keep the browser's own use of the game's keys (scrolling, Ctrl+E's
   // search, Ctrl+Z's undo) off the page; other shortcuts still work.
   const vk = vkOf(ev.code);
@@ -558,7 +584,7 @@ terminalFrame.addEventListener('click', () => {
 
 // Resolves with the text typed so far, once there is some.
 function waitTyping() {
-  fitSoon();
+  gameWaitsNow(true);
   return new Promise((resolve) => {
     const take = () => {
       if (!typed) {
@@ -751,17 +777,26 @@ function hostFor(run) {
   const live = () => run === currentRun;
   const never = new Promise(() => {});
   return {
-    write(bytes) { if (live()) show(bytes); },
-    clear() { if (live()) clearScreen(); },
+    write(bytes) {
+      if (!live()) return;
+      gameWaitsNow(false);
+      show(bytes);
+    },
+    clear() {
+      if (!live()) return;
+      gameWaitsNow(false);
+      clearScreen();
+    },
     overlay(bytes) {
       if (!live()) return;
+      gameWaitsNow(false);
       overlayUp = true;
-      term.write(bytes, growSoon);
+      term.write(bytes, fitSoon);
     },
     takeEvent() { return live() && events.length ? events.shift() : -1; },
     waitEvent() {
       if (!live()) return never;
-      fitSoon();
+      gameWaitsNow(true);
       return new Promise((resolve) => {
         if (events.length) resolve();
         else wake = resolve;

@@ -16,11 +16,13 @@ const types = {
   '.json': 'application/json',
 };
 
-// Starts serving folder; resolves to the server once it listens.
-export function serve(folder, port = 0) {
+// Starts serving folder; resolves to the server once it listens. seen, if
+// given, is called with the path of every request (the tests count them).
+export function serve(folder, port = 0, seen = null) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    seen?.(path);
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();

@@ -4,14 +4,36 @@
 // at once, and fall back to the copy when the network fails; every answer
 // that arrives refreshes the copy.
 const cacheName = 'mzq-site';
-const files = ['./', 'index.html', 'host.js', 'page.css', 'mzq.js', 'mzq.wasm', 'xterm.js',
-  'xterm.css'];
+const files = ['./', 'host.js', 'page.css', 'mzq.js', 'mzq.wasm', 'xterm.js', 'xterm.css'];
+const pageKey = new URL('./', self.registration.scope).href;
 const kept = new Set(files.map((file) => new URL(file, self.registration.scope).href));
 
+// The file's address without the query ("./?instant" is the page), and the
+// page by one name whether it was asked for as "./" or "index.html".
+function keyOf(request) {
+  const url = new URL(request.url);
+  const key = url.origin + url.pathname;
+  return key === pageKey + 'index.html' ? pageKey : key;
+}
+
+// The page registers this worker once it has loaded every file, so the first
+// copy is taken from the browser's cache ('force-cache': fresh or not) and
+// the first visit downloads each file once. The page itself is taken from
+// the address the visitor opened, which the browser's cache knows.
+async function firstCopy() {
+  const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  const opened = pages.map((page) => page.url).find((url) => keyOf({ url }) === pageKey);
+  const cache = await caches.open(cacheName);
+  await Promise.all(files.map(async (file) => {
+    const request = new Request(file === './' && opened ? opened : file, { cache: 'force-cache' });
+    const response = await fetch(request);
+    if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
+    await cache.put(keyOf(request), response);
+  }));
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName)
-    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'reload' }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(firstCopy().then(() => self.skipWaiting()));
 });
 
 // The first visit's page is taken over at once, so that its later loads
@@ -19,12 +41,6 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil(self.clients.claim());
 });
-
-// The file's address without the query: "./?instant" is the page.
-function keyOf(request) {
-  const url = new URL(request.url);
-  return url.origin + url.pathname;
-}
 
 // The answer goes to the page while its copy is still being stored.
 async function networkFirst(event) {

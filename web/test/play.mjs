@@ -74,11 +74,13 @@ function newsHost(tls, cors) {
 function recordOutput() {
   const decoder = new TextDecoder();
   globalThis.__mzqOutput = '';
+  globalThis.__mzqWriteTimes = [];
   const record = (host) => {
     const write = host.write;
     host.write = (bytes) => {
       if (globalThis.__mzqFirstWrite === undefined) globalThis.__mzqFirstWrite = performance.now();
       globalThis.__mzqLastWrite = performance.now();
+      globalThis.__mzqWriteTimes.push(globalThis.__mzqLastWrite);
       globalThis.__mzqOutput += decoder.decode(bytes, { stream: true });
       write(bytes);
     };
@@ -96,6 +98,7 @@ function recordOutput() {
     },
   });
   addEventListener('keydown', () => { globalThis.__mzqLastKey = performance.now(); }, true);
+  addEventListener('pointerdown', (ev) => { globalThis.__mzqLastPointerDown = ev.timeStamp; }, true);
 }
 
 async function screenText(page) {
@@ -287,10 +290,32 @@ async function checkRestart(page) {
   check(await samePage(page), 'the page was loaded again');
 }
 
+// The keypad's key with this label, of those shown now (play or typing).
+const padKey = (page, label) => page.locator(`#keypad [data-key="${label}"]:visible`);
+
 // The centre of the keypad's key with this label.
 async function keyCentre(page, label) {
-  const box = await page.locator(`#keypad [data-key="${label}"]`).boundingBox();
+  const box = await padKey(page, label).boundingBox();
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function tapKeys(page, keys) {
+  for (const key of keys) await padKey(page, key).tap();
+}
+
+// After the page's next two animation frames: the font has been fitted to
+// what the game drew before it waited.
+const settled = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// The terminal's font in CSS pixels.
+const fontPx = (page) => page.evaluate(() => mzqPage.term.options.fontSize);
+
+// Keypad keys smaller than a finger (44x44 CSS pixels), of those shown.
+async function smallKeys(page) {
+  return page.$$eval('#keypad button', (keys) => keys.filter((key) => key.offsetParent !== null)
+    .map((key) => ({ key: key.dataset.key, box: key.getBoundingClientRect() }))
+    .filter(({ box }) => box.width < 44 || box.height < 44)
+    .map(({ key, box }) => `${key} ${box.width}x${box.height}`));
 }
 
 // ---- The run ----------------------------------------------------------------
@@ -449,7 +474,7 @@ try {
     const wide = await box();
     check(wide.at > 0, 'no box over the page');
     const viewport = page.viewportSize();
-    await page.setViewportSize({ width: 260, height: viewport.height });
+    await page.setViewportSize({ width: 180, height: viewport.height });
     await waitBox((b) => b.cols < wide.cols && b.at >= 0 && b.at < wide.at, 'in the middle of the narrow screen');
     await page.setViewportSize(viewport);
     await waitBox((b) => b.cols === wide.cols && b.at === wide.at, 'back in the middle');
@@ -577,7 +602,7 @@ try {
     }
   });
 
-  await step('on a 390x844 touch screen: no sideways scroll, a keypad of every key, the phone keyboard for the code, level 2 with two fingers', async () => {
+  await step('on a 390x844 touch screen: no sideways scroll, a code typed on the keypad alone, the phone keyboard, a held finger acts at once, level 2 with two fingers', async () => {
     const { context, page: p } = await openPage({
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
     });
@@ -593,24 +618,44 @@ try {
       check(missing.length === 0, `no keypad key for ${missing}`);
       const pad = await p.locator('#keypad').boundingBox();
       check(pad && pad.y + pad.height <= 844, `the keypad is not on the screen: ${JSON.stringify(pad)}`);
+      // A code with progress, in both cases, on the keypad alone: K, the
+      // case key, a, 0, n.
+      await tapKeys(p, ['K', 'Aa', 'A', '0', 'N']);
+      await waitFor(p, 'the typed code', (s) => s.split('\n').includes('Ka0n'));
+      await tapKeys(p, ['Enter']);
+      await waitText(p, '是否允许该程序访问您的网络?(0/1)');
       // A tap on the terminal gives the line's text box the focus, with a keyboard.
       await p.tap('#terminal');
       check(await p.evaluate(() => document.activeElement === mzqPage.term.textarea &&
-        mzqPage.term.textarea.getAttribute('inputmode') !== 'none'), 'no phone keyboard for the code');
-      await p.keyboard.insertText('Ka0n 0');
-      await p.tap('#keypad [data-key="Enter"]');
+        mzqPage.term.textarea.getAttribute('inputmode') !== 'none'), 'no phone keyboard for the answer');
+      await p.keyboard.insertText('0');
+      await tapKeys(p, ['Enter']);
       await waitText(p, '请选择想要游玩的章节:');
       check(await p.evaluate(() => document.activeElement !== mzqPage.term.textarea &&
         mzqPage.term.textarea.getAttribute('inputmode') === 'none'), 'the phone keyboard stays up during play');
       await p.screenshot({ path: join(shots, 'phone-390x844.png') });
-      const tap = async (keys) => {
-        for (const key of keys) await p.tap(`#keypad [data-key="${key}"]`);
-      };
+      const tap = (keys) => tapKeys(p, keys);
       // Fingers down together on these points, or (with none) all lifted.
       const touch = await context.newCDPSession(p);
       const fingers = (...at) => touch.send('Input.dispatchTouchEvent',
         at.length ? { type: 'touchStart', touchPoints: at.map((point, id) => ({ ...point, id })) }
           : { type: 'touchEnd', touchPoints: [] });
+      // A finger held on 1 opens the level list while it is still down: the
+      // game's write follows the finger within 30 ms (the median of five).
+      const delays = [];
+      for (let i = 0; i < 5; i += 1) {
+        const mark = await outputMark(p);
+        const writes = await p.evaluate(() => globalThis.__mzqWriteTimes.length);
+        await fingers(await keyCentre(p, '1'));
+        await waitOutput(p, mark, '开始冒险吧!');
+        delays.push(await p.evaluate((n) => globalThis.__mzqWriteTimes[n] - globalThis.__mzqLastPointerDown, writes));
+        await fingers();
+        await tap(['B']);
+        await waitText(p, '请选择想要游玩的章节:');
+      }
+      delays.sort((a, b) => a - b);
+      figures.fingerToWriteMs = delays.map(Math.round);
+      check(delays[2] <= 30, `the game wrote ${delays[2].toFixed(1)} ms after the finger went down`);
       // Ctrl+E as two fingers on Ctrl and E, and as its own key.
       await fingers(await keyCentre(p, 'Ctrl'), await keyCentre(p, 'E'));
       await waitText(p, '控制台(第1页)');
@@ -634,6 +679,8 @@ try {
       // Level 2, task 1: right along the top row, then D and S together
       // move the player right and down in one turn.
       await openLevel2();
+      await settled(p);
+      check(await fontPx(p) >= 11, `level 2 is drawn in ${await fontPx(p)} px`);
       await tap([...'DDDDDDDD']);
       await waitPlayer(p, [1, 9]);
       await fingers(await keyCentre(p, 'D'), await keyCentre(p, 'S'));
@@ -665,14 +712,130 @@ try {
     }
   });
 
-  await step('offline after the first visit: the page starts from the service worker and restarts in place', async () => {
-    const origin = await serve(site, 0);
+  await step('a screen reader gets the login prompt, the menu and a story; Tab reaches every button; the keys have Chinese names', async () => {
+    const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 } });
+    try {
+      await p.goto(`${base}?instant`);
+      await waitText(p, '请输入读档码');
+      // The screen's copy for screen readers, a polite log, row by row as the screen.
+      const log = p.getByRole('log', { name: '游戏画面' });
+      const readsScreen = async (what) => {
+        const end = Date.now() + timeoutMs;
+        let rows;
+        for (;;) {
+          rows = await log.evaluate((e) => [...e.children].map((row) => row.textContent).join('\n'));
+          if (rows === await screenText(p) && rows.includes(what)) return;
+          if (Date.now() > end) throw new Error(`the screen reader's copy does not hold ${what}:\n${rows}`);
+          await p.waitForTimeout(20);
+        }
+      };
+      await readsScreen('请输入读档码(./file/userdata.txt)');
+      check((await p.locator('body').ariaSnapshot()).includes('请输入读档码'), 'the login prompt is not in the accessibility tree');
+      check(await log.getAttribute('aria-live') === 'polite', 'the copy is not a polite live region');
+      // Tab leaves the terminal for the page's buttons, and types nothing.
+      const reached = [];
+      for (let i = 0; i < 6; i += 1) {
+        await p.keyboard.press('Tab');
+        reached.push(await p.evaluate(() => document.activeElement.id || document.activeElement.className));
+      }
+      const buttons = ['type-code', 'copy-code', 'restart', 'keypad-toggle'];
+      check(buttons.every((id) => reached.includes(id)), `Tab reached only ${reached}`);
+      // Enter on the focused fill-in button types the code at the prompt.
+      await p.focus('#type-code');
+      await p.keyboard.press('Enter');
+      await waitFor(p, 'the filled-in code', (s) => s.split('\n').includes('K00n'));
+      await p.keyboard.press('Enter');
+      await waitText(p, '是否允许该程序访问您的网络?(0/1)');
+      await p.keyboard.type('0');
+      await p.keyboard.press('Enter');
+      await waitText(p, '请选择想要游玩的章节:');
+      await readsScreen('当前版本:v0.5');
+      await openLevel(p, '4', '第一关:初探矩阵');
+      await waitText(p, '按任意键继续游戏');
+      await readsScreen('按任意键继续游戏');
+      // The keypad's keys that are no letter or digit have Chinese names.
+      await p.click('#keypad-toggle');
+      const names = ['Ctrl 键', 'Ctrl+E 控制台', 'Ctrl+Z 公告', '回车'];
+      for (const name of names) {
+        check(await p.getByRole('button', { name, exact: true }).count() === 1, `no key named ${name}`);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  await step('browser zoom at 200 % enlarges the game text', async () => {
+    const sizes = [];
+    for (const zoom of [1, 2]) {
+      const { context, page: p } = await openPage({
+        viewport: { width: 1024 / zoom, height: 768 / zoom }, deviceScaleFactor: zoom,
+      });
+      try {
+        await p.goto(`${base}?instant`);
+        await login(p, 'K00n', 0);
+        await settled(p);
+        sizes.push(zoom * await fontPx(p));  // in device pixels
+        await p.screenshot({ path: join(shots, `menu-zoom-${zoom * 100}.png`) });
+      } finally {
+        await context.close();
+      }
+    }
+    check(sizes[1] >= 1.5 * sizes[0], `the menu's text is ${sizes[0]} device pixels at 100 % and ${sizes[1]} at 200 %`);
+  });
+
+  await step('a phone shows menus and level 5 in at least 11 px upright, and keys a finger wide held either way', async () => {
+    for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+      const size = `${viewport.width}x${viewport.height}`;
+      const upright = viewport.height > viewport.width;
+      const { context, page: p } = await openPage({ viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      try {
+        await p.goto(`${base}?instant`);
+        await waitText(p, '请输入读档码');
+        const small = [];
+        small.push(...await smallKeys(p));
+        await tapKeys(p, ['K', 'Aa', 'D', '0', 'N', 'Enter']);
+        await waitText(p, '是否允许该程序访问您的网络?(0/1)');
+        await tapKeys(p, ['0', 'Enter']);
+        await waitText(p, '请选择想要游玩的章节:');
+        small.push(...await smallKeys(p));
+        check(small.length === 0, `keys under 44x44 at ${size}: ${small}`);
+        const fonts = {};
+        await settled(p);
+        fonts.menu = await fontPx(p);
+        await p.screenshot({ path: join(shots, `phone-menu-${size}.png`) });
+        await tapKeys(p, ['1']);
+        await waitText(p, '开始冒险吧!');
+        await settled(p);
+        fonts.list = await fontPx(p);
+        await tapKeys(p, ['8']);
+        await waitText(p, '按任意键继续游戏');
+        await tapKeys(p, ['Enter']);
+        await waitFor(p, 'the maze', (s) => s.includes('我'));
+        await settled(p);
+        fonts.level5 = await fontPx(p);
+        await p.screenshot({ path: join(shots, `phone-level-5-${size}.png`) });
+        figures[`fontPx${size}`] = fonts;
+        const under = Object.entries(fonts).filter(([, px]) => px < 11);
+        check(!upright || under.length === 0, `under 11 px upright: ${JSON.stringify(under)}`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+
+  await step('the first visit downloads each file once; offline after it the page starts from the service worker and restarts in place', async () => {
+    const requests = new Map();
+    const origin = await serve(site, 0, (path) => requests.set(path, (requests.get(path) ?? 0) + 1));
     const address = `http://127.0.0.1:${origin.address().port}/`;
     const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 } });
     try {
       await p.goto(`${address}?instant`);
       await waitText(p, '请输入读档码');
       await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: timeoutMs });
+      const files = ['/', '/page.css', '/xterm.css', '/xterm.js', '/mzq.js', '/host.js', '/mzq.wasm', '/sw.js'];
+      const counts = files.map((file) => `${file} ${requests.get(file) ?? 0}`);
+      check(counts.every((c) => c.endsWith(' 1')) && requests.size === files.length,
+        `requests on the first visit: ${counts.join(', ')}; all: ${JSON.stringify([...requests])}`);
       offlineOrigin = address;
       origin.closeAllConnections();
       await new Promise((done) => origin.close(done));
