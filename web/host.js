@@ -521,9 +521,15 @@ function padUp(finger) {
 function toggleCase(ev) {
   lowerCase = !lowerCase;
   ev.currentTarget.setAttribute('aria-pressed', String(lowerCase));
+  labelLetters();
+}
+
+// The letters show the case they type; during play, the keys' names.
+function labelLetters() {
+  const lower = typing && lowerCase;
   for (const button of keypad.querySelectorAll('.pad-grid button')) {
     if (letters.includes(button.dataset.key)) {
-      button.textContent = lowerCase ? button.dataset.key.toLowerCase() : button.dataset.key;
+      button.textContent = lower ? button.dataset.key.toLowerCase() : button.dataset.key;
     }
   }
 }
@@ -546,6 +552,7 @@ window.addEventListener('pointerdown', (ev) => {
 // terminal opens a phone's keyboard only while the game reads a line.
 function typingMode() {
   keypad.classList.toggle('typing', typing);
+  labelLetters();
   if (!keypad.hidden && !typing) term.textarea.setAttribute('inputmode', 'none');
   else term.textarea.removeAttribute('inputmode');
   fitSoon();

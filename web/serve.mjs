@@ -16,14 +16,23 @@ const types = {
   '.json': 'application/json',
 };
 
-// Starts serving folder; resolves to the server once it listens. seen, if
-// given, is called with the path of every request (the tests count them).
-export function serve(folder, port = 0, seen = null) {
-  const root = resolve(folder);
+// Starts serving folder; resolves to the server once it listens. Options:
+// seen, called with the path of every request (the tests count them), and
+// mounts, more folders by URL prefix ({ '/reference/': FOLDER }).
+export function serve(folder, port = 0, { seen = null, mounts = {} } = {}) {
+  const roots = [...Object.entries(mounts), ['/', folder]].map(([prefix, dir]) => [prefix, resolve(dir)]);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
     seen?.(path);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    const [prefix, root] = roots.find(([p]) => path.startsWith(p));
+    const rest = path.slice(prefix.length - 1);
+    const file = normalize(join(root, rest.endsWith('/') ? rest + 'index.html' : rest));
     if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();
       return;

@@ -634,6 +634,7 @@ try {
       check(await p.evaluate(() => document.activeElement !== mzqPage.term.textarea &&
         mzqPage.term.textarea.getAttribute('inputmode') === 'none'), 'the phone keyboard stays up during play');
       await p.screenshot({ path: join(shots, 'phone-390x844.png') });
+      check(await padKey(p, 'N').textContent() === 'N', 'the letter keys do not show their names during play');
       const tap = (keys) => tapKeys(p, keys);
       // Fingers down together on these points, or (with none) all lifted.
       const touch = await context.newCDPSession(p);
@@ -825,7 +826,7 @@ try {
 
   await step('the first visit downloads each file once; offline after it the page starts from the service worker and restarts in place', async () => {
     const requests = new Map();
-    const origin = await serve(site, 0, (path) => requests.set(path, (requests.get(path) ?? 0) + 1));
+    const origin = await serve(site, 0, { seen: (path) => requests.set(path, (requests.get(path) ?? 0) + 1) });
     const address = `http://127.0.0.1:${origin.address().port}/`;
     const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 } });
     try {
