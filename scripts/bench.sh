@@ -4,7 +4,8 @@
 # Benchmark), then the real game in a pseudo-terminal beside the same-bytes
 # floor (the game's own bytes per key replayed in one write), the whole-frame
 # floor and the naive redraw, with CPU per key at human pace and back to
-# back over several rounds. Takes about three minutes.
+# back over several rounds; then the web page (web/bench/first-frame.mjs).
+# Takes about three minutes, and the browser build the first time.
 # Usage: scripts/bench.sh [pty_bench options, e.g. --moves 500 --rounds 9]
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,3 +30,12 @@ echo
 echo "### The game in a pseudo-terminal, beside the references"
 echo
 ./build-bench/bench/pty_bench "$@" 2>>"$log"
+
+# The browser page: its first frame beside a page that loads xterm.js and
+# writes one line, and its download (web/bench/first-frame.mjs).
+echo
+echo "### The web page: first frame and download"
+echo
+"$root/scripts/setup-web.sh" >&2
+"$root/scripts/build-web.sh" >&2
+node "$root/web/bench/first-frame.mjs" "$root/build-web/site"
