@@ -843,9 +843,8 @@ function startRun() {
   wake = null;
   held.clear();
   events.length = 0;
-  frame = [];
-  overlayUp = false;
-  term.write('\x1b[0m' + clearSequence + hideCursor);
+  term.write('\x1b[0m' + hideCursor);
+  clearScreen();
   typingMode();
   updateButtons();
   createMzq({

@@ -202,6 +202,11 @@ async function login(page, code, network) {
   await waitText(page, '请输入读档码');
   await page.keyboard.type(code);
   await page.keyboard.press('Enter');
+  return answerNetwork(page, network);
+}
+
+// Answers the network question and waits for the main menu.
+async function answerNetwork(page, network) {
   await waitText(page, '是否允许该程序访问您的网络?(0/1)');
   await page.keyboard.type(String(network));
   await page.keyboard.press('Enter');
@@ -587,10 +592,7 @@ try {
       await p.click('#type-code');
       await waitFor(p, 'the filled-in code', (s) => s.split('\n').includes('K00n'));
       await p.keyboard.press('Enter');
-      await waitText(p, '是否允许该程序访问您的网络?(0/1)');
-      await p.keyboard.type('0');
-      await p.keyboard.press('Enter');
-      await waitText(p, '请选择想要游玩的章节:');
+      await answerNetwork(p, 0);
       await p.waitForSelector('#terminal .xterm-cursor', { state: 'detached', timeout: timeoutMs });
       const list = await pressFor(p, '1', '开始冒险吧!');
       check(!list.includes('已通关'), 'the new game has a level cleared:\n' + list);
@@ -746,10 +748,7 @@ try {
       await p.keyboard.press('Enter');
       await waitFor(p, 'the filled-in code', (s) => s.split('\n').includes('K00n'));
       await p.keyboard.press('Enter');
-      await waitText(p, '是否允许该程序访问您的网络?(0/1)');
-      await p.keyboard.type('0');
-      await p.keyboard.press('Enter');
-      await waitText(p, '请选择想要游玩的章节:');
+      await answerNetwork(p, 0);
       await readsScreen('当前版本:v0.5');
       await openLevel(p, '4', '第一关:初探矩阵');
       await waitText(p, '按任意键继续游戏');

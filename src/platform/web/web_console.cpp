@@ -206,12 +206,12 @@ class web_console : public backend {
         return editor_.text();
     }
 
-    // Shows the change from the text shown to the editor's text.
+    // Shows the change from the typing shown to the editor's view of it.
     void echo(std::string& shown) {
-        if (editor_.text() == shown) return;
-        write(echo_change(shown, editor_.text()));
+        if (editor_.shown() == shown) return;
+        write(echo_change(shown, editor_.shown()));
         flush();
-        shown = editor_.text();
+        shown = editor_.shown();
     }
 
     std::string wait_typing() {
