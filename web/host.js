@@ -1,10 +1,12 @@
 // The page around the game: the xterm.js terminal scaled to the screen's
 // content, the keyboard and the on-screen keypad as held keys, the typing of
-// the game's line reads, the saved code beside the terminal, the news fetch,
-// and the runs of the game. Each run is a fresh instance of the one compiled module,
-// so the game starts again in place, offline too; the game (mzq.js +
-// mzq.wasm, built from the same C++ as the console game) reaches its run's
-// host object as Module.mzqHost from src/platform/web/web_console.cpp.
+// the game's line reads, a copy of the screen for screen readers, the saved
+// code beside the terminal, the news fetch, and the runs of the game. Each
+// run is a fresh instance of the one compiled module, so the game starts
+// again in place, offline too; the game (mzq.js + mzq.wasm, built from the
+// same C++ as the console game) reaches its run's host object as
+// Module.mzqHost from src/platform/web/web_console.cpp.
+import { Terminal } from './xterm.mjs';
 
 const rows = 30;
 const designCols = 80;  // the game's screens are laid out for 80 columns
@@ -762,10 +764,13 @@ let ended = false;
 let linesRead = 0;  // lines this run has read
 let compiled = null;
 
-function compileGame() {
-  const fetched = fetch('mzq.wasm', { credentials: 'same-origin' });
-  return WebAssembly.compileStreaming(fetched)
-    .catch(() => fetched.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+// The first compile began in index.html, while the page loaded; a later
+// one (a restart after a failure) fetches the module again. A host that
+// serves .wasm with another type than application/wasm gets the slow way.
+function compileGame(started = null) {
+  const fetchModule = () => fetch('mzq.wasm', { credentials: 'same-origin' });
+  return (started ?? WebAssembly.compileStreaming(fetchModule()))
+    .catch(() => fetchModule().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
     .catch((error) => {
       compiled = null;  // the next run tries again
       throw error;
@@ -773,7 +778,7 @@ function compileGame() {
 }
 
 function instantiateWasm(imports, receive) {
-  compiled ??= compileGame();
+  compiled ??= compileGame(globalThis.mzqModule);
   compiled.then((module) => WebAssembly.instantiate(module, imports))
     .then((instance) => receive(instance))
     .catch((error) => showFailure(error));
@@ -900,5 +905,5 @@ const loaded = new Promise((done) => {
   if (document.readyState === 'complete') done();
   else window.addEventListener('load', done, { once: true });
 });
-compiled ??= compileGame();
+compiled ??= compileGame(globalThis.mzqModule);
 Promise.all([loaded, compiled]).then(keepForOffline, () => { /* no game: nothing to keep */ });

@@ -4,7 +4,7 @@
 // at once, and fall back to the copy when the network fails; every answer
 // that arrives refreshes the copy.
 const cacheName = 'mzq-site';
-const files = ['./', 'host.js', 'page.css', 'mzq.js', 'mzq.wasm', 'xterm.js', 'xterm.css'];
+const files = ['./', 'host.js', 'page.css', 'mzq.js', 'mzq.wasm', 'xterm.mjs', 'xterm.css'];
 const pageKey = new URL('./', self.registration.scope).href;
 const kept = new Set(files.map((file) => new URL(file, self.registration.scope).href));
 

@@ -17,29 +17,16 @@ const site = process.argv[2] ?? join(here, '..', '..', 'build-web', 'site');
 const rounds = Number(process.argv[3] ?? 9);
 const goals = { ratio: 1.3, gzippedBytes: 200_000 };
 
-// Before a page's scripts: the time the first write that shows text has
-// been parsed by the terminal and painted (the next animation frame).
+// Before a page's scripts: the time the terminal first shows text on
+// screen (the animation frame after its rows got some).
 function timeFirstText() {
-  const decoder = new TextDecoder();
-  const showsText = (data) => /[^\s\x00-\x1f\x7f]/.test(
-    (typeof data === 'string' ? data : decoder.decode(data)).replace(/\x1b\[[0-9;?]*[A-Za-z]/g, ''));
-  let terminalClass;
-  Object.defineProperty(globalThis, 'Terminal', {
-    configurable: true,
-    get: () => terminalClass,
-    set: (value) => {
-      terminalClass = value;
-      const write = value.prototype.write;
-      value.prototype.write = function (data, done) {
-        if (globalThis.firstText !== undefined || !showsText(data)) return write.call(this, data, done);
-        globalThis.firstText = null;
-        return write.call(this, data, () => {
-          requestAnimationFrame(() => { globalThis.firstText = performance.now(); });
-          done?.();
-        });
-      };
-    },
+  const observer = new MutationObserver(() => {
+    const rows = document.querySelector('.xterm-rows');
+    if (!rows || !/\S/.test(rows.textContent)) return;
+    observer.disconnect();
+    requestAnimationFrame(() => { globalThis.firstText = performance.now(); });
   });
+  observer.observe(document, { childList: true, subtree: true, characterData: true });
 }
 
 // Loads address in a fresh context; the ms from navigation to its first
@@ -100,7 +87,7 @@ const ratios = times.game.map((ms, i) => ms / times.reference[i]);
 // The service worker (blocked while timing) is fetched on a first visit too.
 const files = [...new Set([...gamePaths, '/sw.js'])].map((path) => (path.endsWith('/') ? `${path}index.html` : path));
 const bytes = files.reduce((sum, path) => sum + gzipped(path), 0);
-const xterm = gzipped('/xterm.js');
+const xterm = gzipped('/xterm.mjs');
 const kB = (n) => (n / 1000).toFixed(1);
 
 console.log(`Chromium, ${rounds} rounds, each page in a fresh context; load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}.`);

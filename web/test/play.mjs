@@ -832,7 +832,7 @@ try {
       await p.goto(`${address}?instant`);
       await waitText(p, '请输入读档码');
       await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: timeoutMs });
-      const files = ['/', '/page.css', '/xterm.css', '/xterm.js', '/mzq.js', '/host.js', '/mzq.wasm', '/sw.js'];
+      const files = ['/', '/page.css', '/xterm.css', '/xterm.mjs', '/mzq.js', '/host.js', '/mzq.wasm', '/sw.js'];
       const counts = files.map((file) => `${file} ${requests.get(file) ?? 0}`);
       check(counts.every((c) => c.endsWith(' 1')) && requests.size === files.length,
         `requests on the first visit: ${counts.join(', ')}; all: ${JSON.stringify([...requests])}`);
