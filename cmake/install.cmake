@@ -2,7 +2,7 @@
 # ships its terminal games, and its Debian package (`cpack -G DEB`, see
 # scripts/package-deb.sh):
 #   games/mzq                              the program
-#   share/games/mzq/strings/notice1.mzq    the notice it ships
+#   share/games/mzq/strings/notice1.mzq    the notice it ships (and notice1.en.mzq)
 #   share/man/man6/mzq.6.gz                the manual page
 #   share/doc/mzq/                         README.md, copyright, changelog.gz
 # The program finds its data folder from its own place (games/ -> the data
@@ -45,7 +45,9 @@ string(REGEX REPLACE "\n" "\n " mzq_license_terms " ${mzq_license_terms}")
 configure_file(doc/copyright.in ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
 
 install(TARGETS mzq RUNTIME DESTINATION ${mzq_games_dir})
-install(FILES assets/strings/notice1.mzq DESTINATION ${mzq_data_dir}/strings)
+# The notice, and its translations (notice1.LL.mzq).
+file(GLOB mzq_notices assets/strings/notice1*.mzq)
+install(FILES ${mzq_notices} DESTINATION ${mzq_data_dir}/strings)
 install(FILES ${CMAKE_BINARY_DIR}/doc/mzq.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES README.md ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -19,6 +19,11 @@ export WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$root/build-windows/wineprefix}"
 # No Mono or Gecko: the prefix is made without asking to download them.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
+# The game speaks the user's language, and wine's user interface language is
+# English: the checks of the Chinese screens run with the messages' locale
+# set to C, where the game speaks its own language (as gettext programs do on
+# Windows, it reads the locale variables before the user interface language).
+export LC_MESSAGES=C
 
 fail() {
     echo "ci-windows: $*" >&2
@@ -47,6 +52,17 @@ case "$code" in
     ???n) [ "$(printf %s "$code" | wc -c)" -eq 4 ] || fail "bad save code '$code'" ;;
     *) fail "file/userdata.txt holds '$code', not a saved code" ;;
 esac
+
+echo "== the user's language: English where wine's user interface is, Chinese with --lang zh"
+english="$(cd "$run" && printf 'K00n 0\n1' |
+    env -u LC_MESSAGES -u LC_ALL -u LANG "$wine" "$root/build-windows/mzq.exe" --instant | tr -d '\r')"
+for line in "Offline login" "Choose the chapter you want to play:" "Let the adventure begin!"; do
+    printf '%s\n' "$english" | grep -qxF "$line" || fail "no English line '$line' in: $english"
+done
+chinese="$(cd "$run" && printf 'K00n 0\n1' |
+    env -u LC_MESSAGES -u LC_ALL -u LANG "$wine" "$root/build-windows/mzq.exe" --instant --lang zh |
+    tr -d '\r')"
+printf '%s\n' "$chinese" | grep -qxF "开始冒险吧!" || fail "--lang zh did not play in Chinese: $chinese"
 
 echo "== -C with a folder named in Chinese"
 mkdir "$tmp/中文目录"

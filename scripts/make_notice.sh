@@ -1,9 +1,14 @@
 #!/bin/sh
-# Rebuilds the shipped notice assets/strings/notice1.mzq, which the game reads
-# as GBK, from its UTF-8 source src/screens/notice1.utf8.txt. Edit the source,
-# run this, and commit both files; a unit test checks that they agree.
+# Rebuilds the shipped notices, which the game reads as GBK, from their UTF-8
+# sources: src/screens/notice1.utf8.txt (Chinese) into
+# assets/strings/notice1.mzq, and each src/screens/notice1.LL.utf8.txt into
+# assets/strings/notice1.LL.mzq for language LL. Edit a source, run this, and
+# commit both files; a unit test checks that they agree.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
-out="$root/assets/strings/notice1.mzq"
-iconv -f UTF-8 -t GBK "$root/src/screens/notice1.utf8.txt" >"$out.tmp"
-mv "$out.tmp" "$out"
+for source in "$root"/src/screens/notice1*.utf8.txt; do
+    name="$(basename "$source" .utf8.txt)"
+    out="$root/assets/strings/$name.mzq"
+    iconv -f UTF-8 -t GBK "$source" >"$out.tmp"
+    mv "$out.tmp" "$out"
+done

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The translations against the sources (gettext's xgettext, msgmerge, msgcmp).
 #   sh scripts/translations.sh update   extracts every text marked for the
-#       catalogue (tr, tr_msg, N_) into the template po/mzq.pot and merges it
+#       catalogue (tr, tr_msg, N_, NC_) into the template po/mzq.pot and merges it
 #       into each po/LL.po: new texts come in untranslated, gone ones go.
 #   sh scripts/translations.sh [check]  fails (status 1) when the template is
 #       not what the sources hold, when a po/LL.po lacks a translation of a
@@ -20,9 +20,10 @@ find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >"$tmp/files"
 extract() {
     xgettext --from-code=UTF-8 --language=C++ --add-comments=TRANSLATORS: --no-location \
         --sort-output --package-name=mzq --package-version=0.5 \
-        --keyword=tr --keyword=tr:1c,2 --keyword=tr_msg --keyword=N_ \
+        --keyword=tr:1,1t --keyword=tr:1c,2,2t --keyword=tr_msg --keyword=N_ --keyword=NC_:1c,2 \
         --files-from="$tmp/files" -o "$1"
-    sed -i '/^"POT-Creation-Date: /d' "$1"
+    sed -i -e '/^"POT-Creation-Date: /d' \
+        -e '1s/.*/# The texts of 谜阵奇趣录 (mzq): po\/LL.po translates them into language LL./' "$1"
 }
 
 if [ "${1:-check}" = update ]; then
@@ -48,21 +49,21 @@ for po in po/*.po; do
     fi
 done
 
-# Each entry's context and text on one line, to compare the marked texts
-# with every string of the sources.
+# Each entry's text on one line, to compare the marked texts with every
+# string of the sources.
 entries() {
-    awk '/^msgctxt / { ctx = substr($0, 9) "|"; next }
-         /^msgid / { id = substr($0, 7); open = 1; next }
+    awk '/^msgid / { id = substr($0, 7); open = 1; next }
          /^"/ && open { id = id $0; next }
-         /^msgstr/ { if (id != "\"\"") print ctx id; ctx = ""; open = 0 }' "$1" | LC_ALL=C sort -u
+         /^msgstr/ { if (id != "\"\"") print id; open = 0 }' "$1" | LC_ALL=C sort -u
 }
 xgettext --from-code=UTF-8 --language=C++ --extract-all --no-location --files-from="$tmp/files" \
     -o "$tmp/all.pot" 2>/dev/null
-entries "$tmp/mzq.pot" | sed 's/^[^|]*|//' | LC_ALL=C sort -u >"$tmp/marked"
+entries "$tmp/mzq.pot" >"$tmp/marked"
 entries "$tmp/all.pot" >"$tmp/all"
-# Texts with a byte beyond ASCII, longer than one Chinese glyph (3 bytes).
+# Texts with Chinese in them (a UTF-8 character whose first byte is E3 to E9:
+# CJK glyphs, their punctuation and full-width forms), longer than one glyph.
 LC_ALL=C comm -23 "$tmp/all" "$tmp/marked" |
-    LC_ALL=C awk '/[\200-\377]/ { t = $0; gsub(/""/, "", t); if (length(t) > 5) print }' \
+    LC_ALL=C awk '/[\343-\351\357]/ { t = $0; gsub(/""/, "", t); if (length(t) > 5) print }' \
         >"$tmp/unmarked"
 if [ -s "$tmp/unmarked" ]; then
     echo "texts with Chinese that are not marked for the catalogue (tr, tr_msg or N_):"

@@ -827,14 +827,43 @@ function hostFor(run) {
   };
 }
 
-// The command line from the page address: ?instant skips the waits,
-// ?news-host=https://... names the news host.
+// ---- The language ----------------------------------------------------------
+// The game speaks the browser's language (its runtime puts navigator's first
+// language in LANG): English for English, else Chinese. The switch beside the
+// terminal chooses the other one; the choice is kept in the browser and
+// starts the game again in that language.
+const languageKey = 'mzq.lang';
+const languageButton = document.getElementById('language');
+
+function gameLanguage() {
+  const chosen = storage()?.getItem(languageKey);
+  if (chosen === 'zh' || chosen === 'en') return chosen;
+  return (navigator.languages?.[0] ?? navigator.language ?? '').startsWith('en') ? 'en' : 'zh';
+}
+
+function showLanguage() {
+  const lang = gameLanguage();
+  languageButton.textContent = lang === 'en' ? '中文' : 'English';
+  languageButton.lang = lang === 'en' ? 'zh' : 'en';
+}
+
+languageButton.addEventListener('click', () => {
+  storage()?.setItem(languageKey, gameLanguage() === 'en' ? 'zh' : 'en');
+  showLanguage();
+  startRun();
+});
+
+// The command line from the page address and the language switch: ?instant
+// skips the waits, ?news-host=https://... names the news host; --lang once
+// the player has chosen a language.
 function gameArguments() {
   const query = new URLSearchParams(location.search);
   const args = ['-C', home];
   if (query.has('instant')) args.push('--instant');
   const host = query.get('news-host');
   if (host) args.push('--news-host', host);
+  const chosen = storage()?.getItem(languageKey);
+  if (chosen) args.push('--lang', chosen);
   return args;
 }
 
@@ -890,6 +919,7 @@ globalThis.mzqPage = { term, savedCode: () => savedCode };
 
 buildKeypad();
 showKeypad(matchMedia('(pointer: coarse)').matches);
+showLanguage();
 fitTerminal();
 startRun();
 

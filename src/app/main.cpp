@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr const char* version_text = "谜阵奇趣录 v0.5";
+// -V prints it as it is; the console window's title is in the screen language.
+constexpr const char* version_text = N_("谜阵奇趣录 v0.5");
 
 // How a run ended: its exit status, and whether its last word is a message
 // that the player must be able to read.

@@ -17,7 +17,7 @@ void save_from_menu() {
     std::string code = out(coin, cs[1], ac);
     if (output(code)) {
         color(dark_red);
-        put(fill("%s修改已生效:", {save_path}));
+        put(fill(tr("%s修改已生效:"), {save_path}));
         put_line(code);
     } else {
         report_save_failure(code);
@@ -32,24 +32,24 @@ void draw_menu() {
     cls();
     logo(output_handle());
     color(grey);
-    put_line("请选择想要游玩的章节:");
+    put_line(tr("请选择想要游玩的章节:"));
     color(cs[1] > 4 ? bright_green : bright_red);
-    put_line(cs[1] > 4 ? "第一章节:矩阵探秘(已通关)" : "第一章节:矩阵探秘(冒险中)");
+    put_line(cs[1] > 4 ? tr("第一章节:矩阵探秘(已通关)") : tr("第一章节:矩阵探秘(冒险中)"));
     color(grey);
-    put_line("第二章节:敬请期待");
+    put_line(tr("第二章节:敬请期待"));
     color(white);
-    put("成就列表:按下数字9查看\n\n");
+    put(tr("成就列表:按下数字9查看\n\n"));
     color(bright_blue);
-    put_line("想要查看游戏动态?按Ctrl+Z查看公告!");
+    put_line(tr("想要查看游戏动态?按Ctrl+Z查看公告!"));
     color(bright_yellow);
-    put_line("冷知识:按下Ctrl+E即可进入控制台!");
+    put_line(tr("冷知识:按下Ctrl+E即可进入控制台!"));
     color(bright_magenta);
-    put("按数字0对游戏进度进行存档\n\n");
+    put(tr("按数字0对游戏进度进行存档\n\n"));
     color(bright_yellow);
-    put("当前版本:v0.5 ");
+    put(tr("当前版本:v0.5 "));
     if (content == "1") {
         color(bright_red);
-        put_line("最新版本:v1.0+");
+        put_line(tr("最新版本:v1.0+"));
     }
     put("\n");
     color(white);

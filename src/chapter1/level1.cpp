@@ -8,6 +8,7 @@
 #include "chapter1/maze.h"
 #include "shell/state.h"
 #include "shell/texts.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -29,25 +30,25 @@ const cell_table cells = {{floor_code, floor_look},
                           {key_code, {"钥", bright_yellow}}};
 
 const char* const intro =
-    "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中 "
-    "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索 "
-    "你根本记不清你是怎么来到这里的,不管如何,你打算先从这里出去 "
-    "殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ";
+    N_("你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中 "
+       "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索 "
+       "你根本记不清你是怎么来到这里的,不管如何,你打算先从这里出去 "
+       "殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ");
 
 const char* const win_easy_story =
-    "你虽然没有带来钥匙,但门看在你很努力的份上,就勉为其难地帮你指引了出口的方向 "
-    "你赶紧走出门,却发现自己来到了一个新的迷宫中 "
-    "原来这是一个巨大的矩阵,你必须通过好几个迷宫才能逃出生天 恭喜解锁第二关:千万别手欠!";
+    N_("你虽然没有带来钥匙,但门看在你很努力的份上,就勉为其难地帮你指引了出口的方向 "
+       "你赶紧走出门,却发现自己来到了一个新的迷宫中 "
+       "原来这是一个巨大的矩阵,你必须通过好几个迷宫才能逃出生天 恭喜解锁第二关:千万别手欠!");
 const char* const win_kick_story =
-    "你生气极了,觉得自己被门戏弄了,你一脚向门踹去 "
-    "哐当一声,可怜的门被你踹飞了出去,在天空中划出了一道完美的曲线...... "
-    "你赶紧走出去,却发现自己来到了一个新的迷宫中 "
-    "原来这是一个巨大的矩阵,你必须通过好几个迷宫才能逃出生天 恭喜解锁第二关:千万别手欠!";
+    N_("你生气极了,觉得自己被门戏弄了,你一脚向门踹去 "
+       "哐当一声,可怜的门被你踹飞了出去,在天空中划出了一道完美的曲线...... "
+       "你赶紧走出去,却发现自己来到了一个新的迷宫中 "
+       "原来这是一个巨大的矩阵,你必须通过好几个迷宫才能逃出生天 恭喜解锁第二关:千万别手欠!");
 const char* const no_key_story =
-    "你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败";
+    N_("你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败");
 const char* const brother_story =
-    "你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
-    "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 通关失败";
+    N_("你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
+       "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 通关失败");
 
 // How an attempt ends: the two wins (the door shows the way on easy, the
 // kicked door on normal and hard) and the two losses.
@@ -85,17 +86,17 @@ struct level1 {
 const char* status_text(hunt state) {
     switch (state) {
         case hunt::start:
-            return "尝试着使用W,A,S,D控制角色进入大门吧!";
+            return tr("尝试着使用W,A,S,D控制角色进入大门吧!");
         case hunt::door_seen:
-            return "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
+            return tr("你没有钥匙打不开门,钥匙就在地图的某个角落,加油!");
         case hunt::key_fled:
-            return "钥匙:我先溜了,再见~~~";
+            return tr("钥匙:我先溜了,再见~~~");
         case hunt::key_fled_twice:
-            return "钥匙:还想抓住我?没门!!!!!";
+            return tr("钥匙:还想抓住我?没门!!!!!");
         case hunt::key_caught:
             break;
     }
-    return "你把钥匙成功制服了,快去开门吧!\n钥匙:嘤嘤嘤,为我花生~";
+    return tr("你把钥匙成功制服了,快去开门吧!\n钥匙:嘤嘤嘤,为我花生~");
 }
 
 // The key moves from one spot of the working copy to the next.

@@ -9,6 +9,7 @@
 #include "chapter1/chapter1.h"
 #include "chapter1/maze.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -32,48 +33,52 @@ const cell_table cells = {{floor_code, floor_look},
                           {dim_wall_code, {"墙", dark_green}}};
 
 const char* const intro =
-    "你的头上出现了一个提示:千万别手欠! "
-    "你瞬间回想起在一款名为谜阵奇趣录v2.5.0的游戏里的惨痛经历...... "
-    "好在你积攒了足够的经验,继续努力吧!";
+    N_("你的头上出现了一个提示:千万别手欠! "
+       "你瞬间回想起在一款名为谜阵奇趣录v2.5.0的游戏里的惨痛经历...... "
+       "好在你积攒了足够的经验,继续努力吧!");
 const char* const wall_story =
-    "因为第一次的成功,你得意极了,以为自己学会了穿墙术 "
-    "你猛地撞向矩阵的墙壁,墙壁质量巨好,你疼的呜哇乱叫";
+    N_("因为第一次的成功,你得意极了,以为自己学会了穿墙术 "
+       "你猛地撞向矩阵的墙壁,墙壁质量巨好,你疼的呜哇乱叫");
 const char* const illusion_story =
-    "你想起了在家里打游戏玩坑图时的情景,每次都被幻象方块坑到 "
-    "你试图穿越方块,你成功了, 你在地图的另一个地方出现......";
+    N_("你想起了在家里打游戏玩坑图时的情景,每次都被幻象方块坑到 "
+       "你试图穿越方块,你成功了, 你在地图的另一个地方出现......");
 const char* const paint_story =
-    "你自以为发现了一面假墙,你十分兴奋,一头撞了上去 "
-    "你的头上鼓起了一个大包,你仔细一看, 发现这面墙上只是涂了一层荧光涂料......";
+    N_("你自以为发现了一面假墙,你十分兴奋,一头撞了上去 "
+       "你的头上鼓起了一个大包,你仔细一看, 发现这面墙上只是涂了一层荧光涂料......");
 const char* const anti_cheat_story =
-    "你试图开指令过关,没想到作者开了防作弊系统 "
-    "看来这个办法是行不通了,你只能另寻他路...... 作者:哈哈,没想到吧!";
+    N_("你试图开指令过关,没想到作者开了防作弊系统 "
+       "看来这个办法是行不通了,你只能另寻他路...... 作者:哈哈,没想到吧!");
 const char* const tp_story =
-    "因为一直被坑,你非常气恼,打算开指令过关,没想到真成功了 "
-    "你输入了/tp指令来到了门前 但新的规则却给了你1000点暴击......";
+    // TRANSLATORS: T is the key of the /tp command that passes task 2 on easy
+    // and normal: keep /tp.
+    N_("因为一直被坑,你非常气恼,打算开指令过关,没想到真成功了 "
+       "你输入了/tp指令来到了门前 但新的规则却给了你1000点暴击......");
 const char* const fake_wall_story =
-    "你发现了有几堵墙的颜色不正常! "
-    "你试着用手触摸它们,果然是空心的!你赶紧顺着他们钻了进去 "
-    "你成功了,你来到了地图的另一个地方......";
+    N_("你发现了有几堵墙的颜色不正常! "
+       "你试着用手触摸它们,果然是空心的!你赶紧顺着他们钻了进去 "
+       "你成功了,你来到了地图的另一个地方......");
 const char* const kill_story =
-    "你觉得作者太玩不起了,干脆输入了/kill,没想到这个指令生效了 "
-    "你赶紧在门前面设置了重生点,你被瞬间传送到门前 但新的规则却给了你1000点暴击......";
+    // TRANSLATORS: K, I, L, L are the keys of the /kill command that passes
+    // task 2 on hard: keep /kill.
+    N_("你觉得作者太玩不起了,干脆输入了/kill,没想到这个指令生效了 "
+       "你赶紧在门前面设置了重生点,你被瞬间传送到门前 但新的规则却给了你1000点暴击......");
 
 const char* const spring_story =
-    "你因为通过了规则1感到得意,你试图打破规则向右走,你认为规则很菜, "
-    "却发现你的面前出现了一个弹簧,你被弹飞了起来,变成了一只自由的小鸟 过关失败";
+    N_("你因为通过了规则1感到得意,你试图打破规则向右走,你认为规则很菜, "
+       "却发现你的面前出现了一个弹簧,你被弹飞了起来,变成了一只自由的小鸟 过关失败");
 const char* const spikes_story =
-    "你试图打破规则向左走,你认为规则很菜, "
-    "却忘记了在谜阵奇趣录v2.5.0里的惨痛经历 你被突然出现的尖刺扎成了刺猬 过关失败";
+    N_("你试图打破规则向左走,你认为规则很菜, "
+       "却忘记了在谜阵奇趣录v2.5.0里的惨痛经历 你被突然出现的尖刺扎成了刺猬 过关失败");
 const char* const bounce_story =
-    "作为一个勇士,你用尽全身力气朝门撞去,但门的弹性很好 "
-    "你以卡波不能理解的角度在矩阵中咕噜噜回旋 过关失败";
+    N_("作为一个勇士,你用尽全身力气朝门撞去,但门的弹性很好 "
+       "你以卡波不能理解的角度在矩阵中咕噜噜回旋 过关失败");
 const char* const door_win_story =
-    "作为一个细心的小盆友,你发现规则的颜色不对! 你用尽全身力气朝门撞去,果然, "
-    "门以卡波不能理解的角度在矩阵中咕噜噜回旋 你赶紧跑了出去 已解锁第三关:我的密码!";
+    N_("作为一个细心的小盆友,你发现规则的颜色不对! 你用尽全身力气朝门撞去,果然, "
+       "门以卡波不能理解的角度在矩阵中咕噜噜回旋 你赶紧跑了出去 已解锁第三关:我的密码!");
 const char* const hole_win_story =
-    "你发现墙上有一个洞,你钻了过去,眼前豁然开朗 已解锁第三关:我的密码!";
-const char* const loss_prompt = "按任意键回到首页";
-const char* const win_prompt = "通关成功,按任意键回到首页";
+    N_("你发现墙上有一个洞,你钻了过去,眼前豁然开朗 已解锁第三关:我的密码!");
+const char* const loss_prompt = N_("按任意键回到首页");
+const char* const win_prompt = N_("通关成功,按任意键回到首页");
 
 // The rule on screen. Play only moves forward through them.
 enum class task {
@@ -123,14 +128,14 @@ void draw_turn(const level2& s) {
     cls();
     switch (s.now) {
         case task::no_left:
-            status_line("任务1:不要向左走!");
+            status_line(tr("任务1:不要向左走!"));
             break;
         case task::no_right:
-            status_line("任务2:不要向右走!");
+            status_line(tr("任务2:不要向右走!"));
             break;
         case task::no_door:
             // The tell on hard: the wrong colour.
-            status_line("任务3:不要进门!",
+            status_line(tr("任务3:不要进门!"),
                         current_difficulty() == difficulty_level::hard ? dark_red : bright_magenta);
             break;
     }
@@ -253,7 +258,7 @@ ending play(level2& s) {
 }  // namespace
 
 void case2(handle) {
-    level_start(2, intro, after_intro::empty_line_and_prompt);
+    level_start(2, intro, after_intro::prompt);
     level2 s;
     set_up(s);
     const ending e = play(s);

@@ -12,6 +12,7 @@
 #include "chapter1/maze.h"
 #include "shell/state.h"
 #include "shell/texts.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -42,30 +43,33 @@ const cell_table monster_cells = [] {
 }();
 
 const char* const intro =
-    "密码游戏,都玩过吧? 特别是那种靠推理获取信息的游戏? "
-    "你钻过那个洞后,眼前豁然开朗,眼前有一扇巨大的密码门 上面显示:请输入3位密码 "
-    "继续探索这里,试着找找关于密码的线索吧!";
+    N_("密码游戏,都玩过吧? 特别是那种靠推理获取信息的游戏? "
+       "你钻过那个洞后,眼前豁然开朗,眼前有一扇巨大的密码门 上面显示:请输入3位密码 "
+       "继续探索这里,试着找找关于密码的线索吧!");
 const char* const good_sweet_story =
-    "你发现了一颗糖果,你觉得应该挺好吃的, 你把糖果放进嘴里,甜滋滋的,你高兴极了, "
-    "唱着《七里香》继续前进";
+    // TRANSLATORS: the seven (七) of the song's title is the door code's third
+    // digit on easy, where nothing else names it: keep a seven in the title.
+    N_("你发现了一颗糖果,你觉得应该挺好吃的, 你把糖果放进嘴里,甜滋滋的,你高兴极了, "
+       "唱着《七里香》继续前进");
 const char* const bad_sweet_story =
-    "你发现了一颗糖果,你高兴极了, 觉得多吃这些糖果能让你变成超人 "
-    "你一口吞下了糖果,不久就腹痛难忍,口吐白沫 你在闭上眼睛的最后一刻喊道:nm的这糖果有毒!!!";
+    N_("你发现了一颗糖果,你高兴极了, 觉得多吃这些糖果能让你变成超人 "
+       "你一口吞下了糖果,不久就腹痛难忍,口吐白沫 你在闭上眼睛的最后一刻喊道:nm的这糖果有毒!!!");
 const char* const door_story =
-    "你来到门前,发现这个门的颜色有点不对! 你刚想离开,门自动打开了,里面漆黑一片 "
-    "出于好奇,你往里面看去, 你在门内发现了一具s体 你刚想跑,一股巨大的吸力把你吸了进去";
+    N_("你来到门前,发现这个门的颜色有点不对! 你刚想离开,门自动打开了,里面漆黑一片 "
+       "出于好奇,你往里面看去, 你在门内发现了一具s体 你刚想跑,一股巨大的吸力把你吸了进去");
 const char* const stone_scene =
-    "你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 "
-    "请输入密码";
+    N_("你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 "
+       "请输入密码");
 const char* const monster_scene =
-    "你来到突然出现的怪物前,怪物一口把你吞了,你来到了一个密室里! "
-    "密室里有一块石头,你用手触碰上面的符文, 一个显示屏凭空出现:请输入密码!";
+    N_("你来到突然出现的怪物前,怪物一口把你吞了,你来到了一个密室里! "
+       "密室里有一块石头,你用手触碰上面的符文, 一个显示屏凭空出现:请输入密码!");
 const char* const right_code_story =
-    "你输完密码,石头上突然出现一条裂痕,你掉了下去 再次睁开眼时,你发现自己身处一个温馨的房间 "
-    "难道......你已经回到家了吗?";
+    N_("你输完密码,石头上突然出现一条裂痕,你掉了下去 再次睁开眼时,你发现自己身处一个温馨的房间 "
+       "难道......你已经回到家了吗?");
 const char* const wrong_code_story =
-    "你输完密码,却只听见一阵刺耳的警报声: 密码错误!密码错误! 地上突然裂开一个口子,你尖叫着掉了下去";
-const char* const fail_prompt = "过关失败,按任意键返回主页";
+    N_("你输完密码,却只听见一阵刺耳的警报声: 密码错误!密码错误! "
+       "地上突然裂开一个口子,你尖叫着掉了下去");
+const char* const fail_prompt = N_("过关失败,按任意键返回主页");
 
 // How an attempt ends: the bad sweet and the trap door lose at once; the
 // stone or the monster leads to the one code entry (code_entry), and the
@@ -102,10 +106,17 @@ void set_up(level3& s) {
 }
 
 std::string status_text(const level3& s) {
-    if (!s.flower_seen) return "你在起点处发现一张纸条:你只有1次机会输入密码";
-    if (current_difficulty() != difficulty_level::hard) return "你在地上发现了三朵小花,十分漂亮";
-    return "你在地上发现了" + std::to_string(s.flowers) +
-           "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
+    // TRANSLATORS: the 1 is the door code's first digit: keep it the digit 1.
+    if (!s.flower_seen) return tr("你在起点处发现一张纸条:你只有1次机会输入密码");
+    // TRANSLATORS: the three is a digit of the door code on easy and normal.
+    if (current_difficulty() != difficulty_level::hard)
+        return tr("你在地上发现了三朵小花,十分漂亮");
+    // TRANSLATORS: the hard code's clues. The count is the code's units digit,
+    // and the note is a riddle that says so: a person (人) standing on top of a
+    // pole (丨) is the glyph 个, as in 个位, the units place. Keep the count a
+    // number and give the note a riddle whose answer is the units place.
+    return fill(tr("你在地上发现了%s朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶"),
+                {std::to_string(s.flowers)});
 }
 
 void draw_turn(const level3& s) {
@@ -187,7 +198,7 @@ std::optional<int> read_code() {
 // returns the ending the code earns.
 ending door_code_scene(const level3& s) {
     cls();
-    print(current_difficulty() == difficulty_level::easy ? stone_scene : monster_scene,
+    print(tr(current_difficulty() == difficulty_level::easy ? stone_scene : monster_scene),
           output_handle());
     return code_right(s, read_code()) ? ending::right_code : ending::wrong_code;
 }

@@ -15,6 +15,7 @@
 #include "chapter1/maze.h"
 #include "shell/state.h"
 #include "shell/texts.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -33,22 +34,25 @@ const cell_table cells = {{floor_code, floor_look},
                           {character_code, {"喵", dark_green}}};
 constexpr cell_look spikes{"刺", grey};
 
-const char* const intro_easy =
+const char* const intro_easy = N_(
     "你发现自己居然回到了自己的房间里 你还没高兴0.145秒钟,你两边的墙壁就突然向你压了过来 "
-    "作为数学天才的你一下子就计算出你还有走6步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!";
-const char* const intro_other =
+    "作为数学天才的你一下子就计算出你还有走6步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!");
+const char* const intro_other = N_(
     "你发现自己居然回到了自己的房间里 你还没高兴0.145秒钟,你两边的墙壁就突然向你压了过来 "
-    "作为数学天才的你一下子就计算出你还有走5步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!";
+    "作为数学天才的你一下子就计算出你还有走5步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!");
 const char* const quote =
-    "电视里正在播放一段知名哲学家喵喵的名言:一加一等于三\n(提示:得数是一条关键线索)";
-const char* const achievement_line = "恭喜解锁成就:[数学天才!]";
-const char* const death_text = "你被尖刺扎成了刺猬,通关失败";
-const char* const door_story = "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......";
+    // TRANSLATORS: the way out. On easy the keys 1, 1 and 3 of the sum stop
+    // the walls; on normal the player answers the right sum, 2, with its key
+    // (the "key clue"). Keep the sum one plus one equals three.
+    N_("电视里正在播放一段知名哲学家喵喵的名言:一加一等于三\n(提示:得数是一条关键线索)");
+const char* const achievement_line = N_("恭喜解锁成就:[数学天才!]");
+const char* const death_text = N_("你被尖刺扎成了刺猬,通关失败");
+const char* const door_story = N_("你赶紧抓住机会向大门跑去,你进入了一片黑暗中......");
 const char* const kill_story =
-    "你开始和发表离谱言论的喵喵争论,但他坚持不听 你气愤地输入了/kill指令 "
-    "趁着喵喵倒下,尖刺都在为他悲伤,你趁机溜了出去, 进入了一片黑暗中......";
+    N_("你开始和发表离谱言论的喵喵争论,但他坚持不听 你气愤地输入了/kill指令 "
+       "趁着喵喵倒下,尖刺都在为他悲伤,你趁机溜了出去, 进入了一片黑暗中......");
 const char* const spike_wall_story =
-    "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......";
+    N_("你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......");
 
 // How an attempt ends: caught by the spikes, or one difficulty's way out.
 enum class ending {
@@ -98,22 +102,22 @@ struct level4 {
 void status(const level4& s) {
     const char* text = nullptr;
     if (s.complain == complaint::answered) {
-        text = "听了喵喵的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉";
+        text = tr("听了喵喵的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉");
     } else if (s.complain == complaint::met) {
-        text = "你掏出手机,却发现电视里的喵喵凭空出现了!";
+        text = tr("你掏出手机,却发现电视里的喵喵凭空出现了!");
     } else if (s.sum_keys == sequence::complete) {
-        text = "慢慢靠近的墙壁似乎停下了......";
+        text = tr("慢慢靠近的墙壁似乎停下了......");
     } else if (!s.tv_seen) {
         put("\n");
         return;
     } else if (s.tv_on) {
         color(status_color);
-        put_line(quote);
-        if (ac[0] == 0) put_line(achievement_line);
+        put_line(tr(quote));
+        if (ac[0] == 0) put_line(tr(achievement_line));
         ac[0] = 1;
         return;
     } else {
-        text = "你发现了一台电视,按E键和电视交互";
+        text = tr("你发现了一台电视,按E键和电视交互");
     }
     color(status_color);
     put_line(text);
@@ -200,7 +204,7 @@ ending play(level4& s) {
 
 void case4(handle) {
     level_start(4, current_difficulty() == difficulty_level::easy ? intro_easy : intro_other,
-                after_intro::empty_line_and_prompt);
+                after_intro::prompt);
     level4 s;
     const ending e = play(s);
     cls();  // the death is written on this screen; a win's story screen clears again

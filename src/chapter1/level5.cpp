@@ -15,6 +15,7 @@
 #include "chapter1/chapter1.h"
 #include "chapter1/maze.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -33,15 +34,15 @@ const cell_table cells = {{floor_code, floor_look},         {wall_code, {"墙", 
                           {key_code, {"钥", dark_yellow}},  {monster_code, {"怪", white}}};
 constexpr cell_look dark{"??", grey};
 
-const char* const intro =
+const char* const intro = N_(
     "你来到了一个黑暗的空间,你根本看不清前面有什么东西, 回去的路也被阻断了,你只能在黑暗中继续探索 "
-    "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...";
-const char* const caught_story = "你被怪物抓住了 过关失败";
+    "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...");
+const char* const caught_story = N_("你被怪物抓住了 过关失败");
 const char* const won_story =
-    "在你的不懈努力下,终于找到了这个矩阵的出口 你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵 "
-    "你赶紧大步迈了出去...";
-const char* const chapter_done = "恭喜通关谜阵奇趣录v0.5所有关卡\n更多关卡正在赶来,敬请期待!";
-const char* const home_prompt = "按下任意键返回首页";
+    N_("在你的不懈努力下,终于找到了这个矩阵的出口 你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵 "
+       "你赶紧大步迈了出去...");
+const char* const chapter_done = N_("恭喜通关谜阵奇趣录v0.5所有关卡\n更多关卡正在赶来,敬请期待!");
+const char* const home_prompt = N_("按下任意键返回首页");
 
 enum class monster_state { dormant, chasing };
 
@@ -73,14 +74,14 @@ void status(level5& s) {
     if (s.state == monster_state::chasing) {
         s.sight = 5;
         color(bright_magenta);
-        put_line("你发现了一只怪物,怪物也发现了你...");
+        put_line(tr("你发现了一只怪物,怪物也发现了你..."));
     } else if (s.torch_taken && !s.key_taken) {
         s.sight = 3;
         color(bright_magenta);
-        put_line("你拾取了道具:手电筒x1\n你可以看到更大范围内的物品了...");
+        put_line(tr("你拾取了道具:手电筒x1\n你可以看到更大范围内的物品了..."));
     } else if (s.torch_taken && s.key_taken) {
         color(dark_yellow);
-        put_line("你拾取了道具:钥匙x1\n快去寻找通关的大门吧!");
+        put_line(tr("你拾取了道具:钥匙x1\n快去寻找通关的大门吧!"));
     }
 }
 
@@ -162,7 +163,7 @@ ending play(level5& s) {
 }  // namespace
 
 void case5(handle) {
-    level_start(5, intro, after_intro::empty_line_and_prompt);
+    level_start(5, intro, after_intro::prompt);
     cls();
     level5 s;
     const ending e = play(s);

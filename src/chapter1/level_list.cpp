@@ -6,6 +6,7 @@
 
 #include "chapter1/chapter1.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -21,31 +22,36 @@ struct level_entry {
 };
 
 constexpr level_entry levels[] = {
-    {"第一关:初探矩阵",
+    {N_("第一关:初探矩阵"),
      "",
      '4',
      case1,
-     {"综合难度:1.0 坑人指数:0.5", "综合难度:1.0 坑人指数:0.6", "综合难度:1.0 坑人指数:0.6"}},
-    {"第二关:千万别手欠!",
-     "第二关:暂未解锁",
+     {N_("综合难度:1.0 坑人指数:0.5"), N_("综合难度:1.0 坑人指数:0.6"),
+      N_("综合难度:1.0 坑人指数:0.6")}},
+    {N_("第二关:千万别手欠!"),
+     N_("第二关:暂未解锁"),
      '5',
      case2,
-     {"综合难度:1.1 坑人指数:0.6", "综合难度:1.1 坑人指数:0.7", "综合难度:1.1 坑人指数:0.8"}},
-    {"第三关:我的密码!",
-     "第三关:暂未解锁",
+     {N_("综合难度:1.1 坑人指数:0.6"), N_("综合难度:1.1 坑人指数:0.7"),
+      N_("综合难度:1.1 坑人指数:0.8")}},
+    {N_("第三关:我的密码!"),
+     N_("第三关:暂未解锁"),
      '6',
      case3,
-     {"综合难度:1.0 坑人指数:0.9", "综合难度:1.0 坑人指数:1.0", "综合难度:1.1 坑人指数:1.0"}},
-    {"第四关:两面夹击",
-     "第四关:暂未解锁",
+     {N_("综合难度:1.0 坑人指数:0.9"), N_("综合难度:1.0 坑人指数:1.0"),
+      N_("综合难度:1.1 坑人指数:1.0")}},
+    {N_("第四关:两面夹击"),
+     N_("第四关:暂未解锁"),
      '7',
      case4,
-     {"综合难度:1.0 坑人指数:0.9", "综合难度:1.1 坑人指数:1.0", "综合难度:1.2 坑人指数:1.0"}},
-    {"第五关:天黑请闭眼",
-     "第五关:暂未解锁",
+     {N_("综合难度:1.0 坑人指数:0.9"), N_("综合难度:1.1 坑人指数:1.0"),
+      N_("综合难度:1.2 坑人指数:1.0")}},
+    {N_("第五关:天黑请闭眼"),
+     N_("第五关:暂未解锁"),
      '8',
      case5,
-     {"综合难度:1.1 坑人指数:0.9", "综合难度:1.1 坑人指数:0.9", "综合难度:1.2 坑人指数:1.0"}},
+     {N_("综合难度:1.1 坑人指数:0.9"), N_("综合难度:1.1 坑人指数:0.9"),
+      N_("综合难度:1.2 坑人指数:1.0")}},
 };
 constexpr int level_count = sizeof levels / sizeof levels[0];
 
@@ -56,9 +62,9 @@ struct mode_look {
     const char* name;
     int attr;
 };
-constexpr mode_look modes[] = {{difficulty_level::easy, "简单模式", bright_green},
-                               {difficulty_level::normal, "普通模式", bright_yellow},
-                               {difficulty_level::hard, "困难模式", bright_red}};
+constexpr mode_look modes[] = {{difficulty_level::easy, N_("简单模式"), bright_green},
+                               {difficulty_level::normal, N_("普通模式"), bright_yellow},
+                               {difficulty_level::hard, N_("困难模式"), bright_red}};
 
 // Level n (from 1) opens once the levels before it are cleared.
 bool is_open(int n, int progress) {
@@ -69,30 +75,30 @@ bool is_open(int n, int progress) {
 // in grey with or without its name.
 void list_line(int n, int progress) {
     const level_entry& level = levels[n - 1];
-    std::string title = level.title;
+    std::string title = tr(level.title);
     if (progress >= n) {
         color(bright_green);
-        put_line(title + "(已通关)");
+        put_line(title + tr("(已通关)"));
     } else if (progress == n - 1) {
         color(bright_red);
-        put_line(title + "(冒险中)");
+        put_line(title + tr("(冒险中)"));
     } else {
         color(grey);
-        put_line(c[show_all_levels] == 0 ? std::string(level.locked) : title + "(未解锁)");
+        put_line(c[show_all_levels] == 0 ? std::string(tr(level.locked)) : title + tr("(未解锁)"));
     }
 }
 
 void draw_list() {
     cls();
     color(grey);
-    put_line("开始冒险吧!");
+    put_line(tr("开始冒险吧!"));
     color(white);
     for (int n = 1; n <= level_count; ++n) list_line(n, cs[1]);
     color(grey);
-    put(c[show_all_levels] == 0 ? "第六关:暂未制作,敬请期待!" : "第六关:大逃亡(敬请期待)");
+    put(c[show_all_levels] == 0 ? tr("第六关:暂未制作,敬请期待!") : tr("第六关:大逃亡(敬请期待)"));
     put("\n\n");
     color(bright_blue);
-    put("如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!");
+    put(tr("如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!"));
     put("\n\n");
     color(white);
 }
@@ -104,19 +110,19 @@ void briefing(int n) {
     cls();
     logo(output_handle());
     color(white);
-    put_line(level.title);
+    put_line(tr(level.title));
     color(grey);
-    put("当前难度:");
+    put(tr("当前难度:"));
     for (int m = 0; m < 3; ++m) {
         if (modes[m].mode != current_difficulty()) continue;
         color(modes[m].attr);
-        put_line(modes[m].name);
+        put_line(tr(modes[m].name));
         color(bright_magenta);
-        put_line(level.rating[m]);
+        put_line(tr(level.rating[m]));
     }
     if (n <= 4) {
         color(dark_cyan);
-        put_line("游戏将在3秒后开始");
+        put_line(tr("游戏将在3秒后开始"));
     }
     wait(3);
     level.run(output_handle());

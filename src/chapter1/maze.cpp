@@ -5,10 +5,11 @@
 
 #include "save/save_code.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq {
 
-const char* const continue_prompt = "按任意键继续游戏";
+const char* const continue_prompt = N_("按任意键继续游戏");
 
 namespace {
 // A level's intro shows on every attempt until its first clear, unless
@@ -22,17 +23,17 @@ bool intro_due(int level) {
 // closing lines' empty line, in white, with no line break.
 void story_prompt(const story_screen& screen) {
     if (screen.attr != story_screen::typed) {
-        put_line(screen.prompt);
+        put_line(tr(screen.prompt));
         colorclear(output_handle());
         return;
     }
     put("\n");
     if (screen.coda == nullptr) {
-        put_line(screen.prompt);
+        put_line(tr(screen.prompt));
         return;
     }
     colorclear(output_handle());
-    put(screen.prompt);
+    put(tr(screen.prompt));
 }
 }  // namespace
 
@@ -121,26 +122,28 @@ void move_poll(const maze& m, pos& p, const bounds& b) {
     for (int key : {'D', 'A', 'S', 'W'}) try_move(m, p, key, b);
 }
 
-void level_start(int level, const std::string& story, after_intro after) {
+void level_start(int level, const char* story, after_intro after) {
     cls();
     if (!intro_due(level)) return;
+    story = tr(story);
     print(story, output_handle());
-    if (after == after_intro::empty_line_and_prompt) put("\n");
-    if (after != after_intro::key_wait) put_line(continue_prompt);
+    if (after == after_intro::key_wait) return pause();
+    if (!ends_line(story)) put("\n");
+    put_line(tr(continue_prompt));
     pause();
 }
 
 void show_story(const story_screen& screen) {
     if (screen.attr == story_screen::typed) {
         cls();
-        print(screen.story, output_handle());
+        print(tr(screen.story), output_handle());
     } else {
         color(screen.attr);
-        put_line(screen.story);
+        put_line(tr(screen.story));
     }
     if (screen.coda != nullptr) {
         color(bright_yellow);
-        put_line(screen.coda);
+        put_line(tr(screen.coda));
     }
     if (screen.prompt == nullptr) return;
     story_prompt(screen);

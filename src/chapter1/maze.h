@@ -123,14 +123,17 @@ bool try_move(const maze& m, pos& p, int key, const bounds& b);
 void move_poll(const maze& m, pos& p, const bounds& b);
 
 // What follows a level's intro story: the continue prompt under an empty
-// line, the prompt right under the story (level 1, whose story ends in a
-// space and so leaves the empty line itself), or the key wait alone (level 3).
-enum class after_intro { empty_line_and_prompt, prompt, key_wait };
+// line, or the key wait alone (level 3). A story that ends with its own line
+// break (level 1's, in Chinese) leaves that empty line itself.
+enum class after_intro { prompt, key_wait };
 
 // The start of a level: cls, then, while the level is not cleared yet and
 // stories are on, its intro story typed, what follows it, and the key wait.
-void level_start(int level, const std::string& story, after_intro after);
+void level_start(int level, const char* story, after_intro after);
 
+// The texts of the story screens and level_start() are the game's own
+// (Chinese, marked for the catalogue); they are shown in the player's
+// language.
 // A story screen, of an interlude during play or of a level's ending: cls,
 // the story typed by print, an empty line, the prompt, a line break and the
 // key wait. Two endings depart from that: a death that strikes at once

@@ -30,9 +30,9 @@ char code_at(const std::string& code, std::size_t i) {
 
 int read(handle h) {
     color(grey);
-    put_line("离线登录");
+    put_line(tr("离线登录"));
     color(bright_green);
-    put_line(fill("请输入读档码(%s)", {save_path}));
+    put_line(fill(tr("请输入读档码(%s)"), {save_path}));
     colorclear(h);
 
     // Coins, then achievements, then progress: an achievement error is
@@ -42,13 +42,13 @@ int read(handle h) {
     char_change(code_at(code, 2), ac, h);
     auto progress = progress_of(code_at(code, 1));
     if (!progress) {
-        report_error("读入存档码错误,代码:0x01");
+        report_error(tr("读入存档码错误,代码:0x01"));
         return 1;
     }
     cs[1] = *progress;
 
     color(bright_green);
-    put_line("是否允许该程序访问您的网络?(0/1)");
+    put_line(tr("是否允许该程序访问您的网络?(0/1)"));
     colorclear(h);
     // Text that is no number counts as 0; whatever else is on the answer's
     // line is dropped, so that it does not reach a later read.
@@ -57,7 +57,7 @@ int read(handle h) {
     if (answer == 1) {
         content = fetch_news();
     } else if (answer != 0) {
-        report_error("读入数据错误,代码:0x11");
+        report_error(tr("读入数据错误,代码:0x11"));
         return -1;
     }
     cls();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -48,7 +49,7 @@ std::string fetch_news(int max_seconds) {
     const std::string host = news_host();
     if (!is_https(host)) return {};
     color(grey);
-    put_line("正在获取游戏动态......");
+    put_line(tr("正在获取游戏动态......"));
     colorclear(output_handle());
     flush();
     if (!download(host + "/mzq/data.txt", news_file, max_seconds, news_max_bytes)) return {};

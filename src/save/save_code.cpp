@@ -35,7 +35,7 @@ bool output(std::string code) {
 
 void report_save_failure(const std::string& code) {
     color(bright_red);
-    put(fill("存档文件%s无法写入,请记下读档码:", {save_path}));
+    put(fill(tr("存档文件%s无法写入,请记下读档码:"), {save_path}));
     put_line(code);
     colorclear(output_handle());
 }
@@ -65,7 +65,7 @@ void char_change(char ch, std::int32_t ac_flags[2], handle h) {
         return;
     }
     color(bright_red);
-    put_line("读入数据错误,代码0x02");
+    put_line(tr("读入数据错误,代码0x02"));
     wait(1);
     colorclear(h);
     ac_flags[0] = ac_flags[1] = 0;

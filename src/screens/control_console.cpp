@@ -8,6 +8,7 @@
 
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq {
 namespace {
@@ -35,41 +36,42 @@ struct option {
     const char* text;
     std::optional<difficulty_level> mode;
 };
-const option options[] = {{bright_green, "1.简单模式", difficulty_level::easy},
-                          {bright_yellow, "2.普通模式", difficulty_level::normal},
-                          {bright_red, "3.困难模式", difficulty_level::hard},
-                          {dark_magenta, "4.噩梦模式(未开发)", std::nullopt}};
+const option options[] = {{bright_green, N_("1.简单模式"), difficulty_level::easy},
+                          {bright_yellow, N_("2.普通模式"), difficulty_level::normal},
+                          {bright_red, N_("3.困难模式"), difficulty_level::hard},
+                          {dark_magenta, N_("4.噩梦模式(未开发)"), std::nullopt}};
 
 void draw_page1() {
     color(grey);
-    put_line("控制台(第1页)");
+    put_line(tr("控制台(第1页)"));
     // The option in force says so in its own colour.
     for (const option& o : options) {
         color(o.attr);
-        put(o.text);
-        if (o.mode == current_difficulty()) put("(已选择)");
+        put(tr(o.text));
+        if (o.mode == current_difficulty()) put(tr("(已选择)"));
         put("\n");
     }
     color(grey);
-    put_line("按下对应数字调整难度\n");
+    put_line(tr("按下对应数字调整难度\n"));
     color(bright_blue);
-    put_line("D->下一页\n单击B返回首页");
+    put_line(tr("D->下一页\n单击B返回首页"));
 }
 
 void draw_page2() {
     color(grey);
-    put_line("控制台(第2页)");
+    put_line(tr("控制台(第2页)"));
     color(bright_green);
-    put_line("游戏剧情设置:剧情显示调节(0/1)");
+    put_line(tr("游戏剧情设置:剧情显示调节(0/1)"));
     color(bright_red);
-    put_line(c[hide_story] == 0 ? "目前状态:显示剧情" : "目前状态:不显示剧情");
+    put_line(c[hide_story] == 0 ? tr("目前状态:显示剧情") : tr("目前状态:不显示剧情"));
     color(bright_green);
-    put_line("游戏设置:关卡名显示调节(y/n)");
+    put_line(tr("游戏设置:关卡名显示调节(y/n)"));
     color(bright_red);
-    put_line(c[show_all_levels] == 0 ? "目前状态:只显示已通过的关卡" : "目前状态:显示所有关卡");
+    put_line(c[show_all_levels] == 0 ? tr("目前状态:只显示已通过的关卡")
+                                     : tr("目前状态:显示所有关卡"));
     put("\n");
     color(bright_blue);
-    put_line("A<-上一页\n单击B返回首页");
+    put_line(tr("A<-上一页\n单击B返回首页"));
 }
 
 constexpr std::int32_t word_of(difficulty_level d) {

@@ -2,12 +2,15 @@
 // bytes as a blue header, then the rest through a one-byte markup (space: line
 // break, L: the title, D: 54 blanks, E: 49 blanks). The file is GBK; the
 // header length and the markup work on its bytes, and each piece is decoded
-// for the console only when it is written.
+// for the console only when it is written. Each language may have a notice
+// of its own, strings/notice1.LL.mzq, beside the Chinese strings/notice1.mzq.
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/texts.h"
+#include "text/language.h"
 #include "text/text.h"
 
 namespace mzq {
@@ -74,12 +77,34 @@ std::string joined_lines(std::string_view raw) {
     return text;
 }
 
-// The working folder's notice, else the shipped one when the working folder
-// has none it can read.
+// The notice of the screen language beside the Chinese notice at path:
+// notice1.mzq -> notice1.LL.mzq.
+std::string translated(const std::string& path) {
+    if (screen_language() == own_language) return path;
+    return path.substr(0, path.size() - 4) + "." + std::string(screen_language()) + ".mzq";
+}
+
+// Where to look, in order: the working folder's notice, else the shipped
+// one when the working folder has none it can read; in another language
+// its own notice first, then the Chinese one.
+std::vector<std::string> notice_paths() {
+    std::vector<std::string> paths;
+    auto add = [&paths](const std::string& working, const std::string& shipped) {
+        paths.push_back(working);
+        if (!shipped.empty()) paths.push_back(shipped);
+    };
+    if (screen_language() != own_language) {
+        add(translated(notice_path), shipped_notice.empty() ? "" : translated(shipped_notice));
+    }
+    add(notice_path, shipped_notice);
+    return paths;
+}
+
 small_file notice_file() {
-    small_file file = read_small_file(notice_path, notice_max_bytes);
-    if (file.status == small_file::unreadable && !shipped_notice.empty()) {
-        file = read_small_file(shipped_notice, notice_max_bytes);
+    small_file file;
+    for (const std::string& path : notice_paths()) {
+        file = read_small_file(path, notice_max_bytes);
+        if (file.status != small_file::unreadable) break;
     }
     return file;
 }
@@ -112,11 +137,11 @@ void notice(handle h) {
     show_body(view.substr(header));
     if (file.status == small_file::too_large) {
         color(bright_red);
-        put_line("公告文件./strings/notice1.mzq超过64KB,无法显示");
+        put_line(fill(tr("公告文件%s超过64KB,无法显示"), {translated(notice_path)}));
         colorclear(h);
     }
     put("\n");
-    put_line(back_to_menu);
+    put_line(tr(back_to_menu));
     pause();
 }
 

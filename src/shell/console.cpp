@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "text/language.h"
 #include "text/text.h"
 
 namespace mzq {
@@ -15,6 +16,12 @@ constexpr long typing_ms_per_byte = 30;
 
 backend& console() {
     return *active;
+}
+
+// The game's own stories mark a line end with a space; a translation, whose
+// words need their spaces, marks it with "\n".
+bool spaces_break_lines() {
+    return screen_language() == own_language;
 }
 }  // namespace
 
@@ -90,36 +97,43 @@ void cls() {
 }
 
 void qd(handle) {
-    console().message_box("该功能暂未实现,敬请期待!", "敬请期待");
+    console().message_box(tr("该功能暂未实现,敬请期待!"), tr("敬请期待"));
 }
 
 void logo(handle) {
-    static constexpr struct {
-        const char* glyph;
+    struct piece {
+        const char* text;
         int attr;
-    } title[] = {{"新", bright_yellow}, {"·", white},      {"谜", dark_red},    {"阵", dark_yellow},
-                 {"奇", dark_green},    {"趣", dark_blue}, {"录", dark_magenta}};
-    for (const auto& g : title) {
-        color(g.attr);
-        put(g.glyph);
+    };
+    // TRANSLATORS: a piece of the title 新·谜阵奇趣录, which is written in
+    // seven pieces, each in its own colour: together they read as the title.
+    static constexpr piece title[] = {
+        {NC_("title", "新"), bright_yellow}, {"·", white},
+        {NC_("title", "谜"), dark_red},      {NC_("title", "阵"), dark_yellow},
+        {NC_("title", "奇"), dark_green},    {NC_("title", "趣"), dark_blue},
+        {NC_("title", "录"), dark_magenta}};
+    for (const auto& p : title) {
+        color(p.attr);
+        put(tr("title", p.text));
     }
     put("\n");
     color(white);
 }
 
-// Types the text glyph by glyph, 30 ms per GBK byte, against absolute
-// deadlines so that slow writes do not stretch the story. Each glyph is
-// shown as it is typed; with --instant, nothing is typed, and the text goes
-// out a line at a time.
+// Types the text glyph by glyph, 30 ms per GBK byte (a letter one step, a
+// Chinese glyph two), against absolute deadlines so that slow writes do not
+// stretch the story. Each glyph is shown as it is typed; with --instant,
+// nothing is typed, and the text goes out a line at a time.
 void print(std::string text, handle) {
     backend& con = console();
+    const bool space_breaks = spaces_break_lines();
     color(bright_magenta);
     long long deadline = con.now_ms();
     std::string_view rest = text;
     while (!rest.empty()) {
         char32_t cp;
         std::size_t n = utf8_decode(rest, cp);
-        const bool line_end = cp == U' ' || cp == U'\n';
+        const bool line_end = cp == U'\n' || (cp == U' ' && space_breaks);
         con.write(line_end ? std::string_view("\n") : rest.substr(0, n));
         rest.remove_prefix(n);
         if (!instant_mode || line_end) con.flush();
@@ -129,6 +143,11 @@ void print(std::string text, handle) {
     color(white);
     con.write("\n");
     con.flush();
+}
+
+bool ends_line(std::string_view text) {
+    if (text.empty()) return false;
+    return text.back() == '\n' || (text.back() == ' ' && spaces_break_lines());
 }
 
 bool Ctrl_E() {

@@ -78,9 +78,14 @@ void colorclear(handle h);  // back to white (7)
 void pause();               // blocks for one key press
 void wait(double seconds);  // sleeps trunc(seconds * 1000) ms
 void cls();
-void qd(handle window);                  // "not implemented yet" message box
-void logo(handle h);                     // the coloured title line
-void print(std::string text, handle h);  // typewriter text; a space breaks the line
+void qd(handle window);  // "not implemented yet" message box
+void logo(handle h);     // the coloured title line
+// Typewriter text. A "\n" breaks the line, and so does a space in the game's
+// own language, whose stories mark their line ends with spaces.
+void print(std::string text, handle h);
+// Whether print() ends the text's last line itself: the text ends with the
+// mark of a line break.
+bool ends_line(std::string_view text);
 bool Ctrl_E();
 bool exit();  // Ctrl and Z; does not end anything
 

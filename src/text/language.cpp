@@ -94,7 +94,9 @@ void set(std::string_view& setting, std::string_view code) {
     }
 }
 
+// The empty text is a catalogue's header, never a text of the game.
 const char* look_up(std::string_view language, const char* text) {
+    if (*text == '\0') return text;
     const catalogue* table = catalogue_of(language);
     const char* found = table != nullptr ? table->find(text) : nullptr;
     return found != nullptr ? found : text;

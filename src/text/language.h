@@ -13,8 +13,9 @@
 #include <vector>
 
 // Marks a text for the catalogue where it is defined (a table, a constant);
-// tr() looks it up where it is used.
+// tr() looks it up where it is used. NC_ marks one with a context.
 #define N_(text) text
+#define NC_(context, text) text
 
 namespace mzq {
 

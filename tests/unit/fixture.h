@@ -1,5 +1,6 @@
-// The fixture of the scripted-play tests: clean global state, a scripted
-// console installed as the active one, and a fresh working folder.
+// The fixture of the scripted-play tests: clean global state, the languages a
+// run starts with, a scripted console installed as the active one, and a
+// fresh working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/scripted/scripted.h"
 #include "shell/console.h"
 #include "shell/state.h"
+#include "text/language.h"
 
 namespace mzq::test {
 
@@ -28,6 +30,8 @@ class game_test : public ::testing::Test {
     void SetUp() override {
         reset_state();
         set_instant(false);
+        set_screen_language(own_language);
+        set_message_language(fallback_message_language);
         home_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() /
                ("mzq-test-" + std::to_string(process_tag()) + "-" + std::to_string(counter()++));

@@ -100,6 +100,7 @@ TEST_F(Language, UntranslatedTextsStayChinese) {
     EXPECT_EQ(tr(unknown), unknown);
     EXPECT_STREQ(tr("谜"), "谜");
     EXPECT_STREQ(tr("title", "谜"), "Tales");
+    EXPECT_STREQ(tr(""), "");  // not the catalogue's header
 }
 
 // Screens and messages have a language each: at first Chinese screens and

@@ -347,9 +347,10 @@ const expectedFailure = (m) => /favicon/.test(m.location().url) || m.text().incl
   (offlineOrigin !== null && m.text().includes('ERR_CONNECTION_REFUSED'));
 
 // A page in a context of its own (its own storage and service workers),
-// recording the game's output, with its errors counted.
+// recording the game's output, with its errors counted. The browser is a
+// Chinese player's unless the options name another language.
 async function openPage(options) {
-  const context = await browser.newContext(options);
+  const context = await browser.newContext({ locale: 'zh-CN', ...options });
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await context.addInitScript(recordOutput);
   const page = await context.newPage();
@@ -848,6 +849,31 @@ try {
     } finally {
       await context.close();
       offlineOrigin = null;
+    }
+  });
+
+  await step('an English browser gets the game in English; the switch starts it in Chinese and keeps the choice', async () => {
+    const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 }, locale: 'en-US' });
+    try {
+      await p.goto(`${base}?instant`);
+      await waitText(p, 'Enter your save code (./file/userdata.txt)');
+      check(await p.textContent('#language') === '中文', 'the switch does not offer Chinese');
+      await p.keyboard.type('K00n 0');
+      await p.keyboard.press('Enter');
+      await waitText(p, 'Choose the chapter you want to play:');
+      await pressFor(p, '1', 'Let the adventure begin!');
+      await press(p, ['4']);
+      await waitText(p, 'Try steering your character into the big door with W, A, S, D!');
+      await p.screenshot({ path: join(shots, 'english-level-1.png') });
+      await p.click('#language');
+      await waitText(p, '离线登录');
+      check(await p.textContent('#language') === 'English', 'the switch does not offer English');
+      await p.reload();
+      await waitText(p, '请输入读档码(./file/userdata.txt)');
+      await p.click('#language');
+      await waitText(p, 'Offline login');
+    } finally {
+      await context.close();
     }
   });
 

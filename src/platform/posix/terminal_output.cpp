@@ -23,6 +23,7 @@
 #include "platform/screen/frame_log.h"
 #include "platform/screen/message_box.h"
 #include "platform/screen/screen.h"
+#include "text/language.h"
 
 namespace mzq::posix {
 namespace {
@@ -34,9 +35,9 @@ void draw_size_notice(screen& s, int need_rows, int need_cols) {
         return std::to_string(cols) + "x" + std::to_string(rows);
     };
     s.set_color(7);
-    s.write("窗口太小,请放大到" + size(need_cols, need_rows) + "(列x行)\n");
+    s.write(fill(tr("窗口太小,请放大到%s(列x行)\n"), {size(need_cols, need_rows)}));
     s.set_color(8);
-    s.write("现在是" + size(s.cols(), s.rows()));
+    s.write(fill(tr("现在是%s"), {size(s.cols(), s.rows())}));
 }
 
 class tty_output : public output_half {

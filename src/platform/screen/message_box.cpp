@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "text/language.h"
 #include "text/text.h"
 
 namespace mzq {
@@ -38,7 +39,8 @@ void draw_message_box(screen& s, std::string_view text, std::string_view caption
     centred(1, "", 0, text_color);
     centred(2, text, text_w, text_color);
     centred(3, "", 0, text_color);
-    centred(4, "[ 确定 ]", 8, text_color);
+    const std::string ok = tr("[ 确定 ]");
+    centred(4, ok, text_width(ok), text_color);
     line(5, frame_color, "└" + repeat("─", inner) + "┘");
 }
 
