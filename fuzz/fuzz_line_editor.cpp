@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,11 @@ config config_of(std::uint8_t mode) {
 // Bytes of the longest common start of a and b that ends where a
 // character of b ends.
 std::size_t common_start(std::string_view a, std::string_view b) {
-    std::size_t n = 0;
-    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    std::size_t n = std::min(a.size(), b.size());
+    if (std::memcmp(a.data(), b.data(), n) != 0) {  // else the shorter one is the start
+        n = 0;
+        while (a[n] == b[n]) ++n;
+    }
     while (n > 0 && n < b.size() && (static_cast<unsigned char>(b[n]) & 0xc0) == 0x80) --n;
     return n;
 }
@@ -159,8 +163,11 @@ typing type(const config& c, std::vector<piece> pieces) {
         if (!shows_safely(std::string_view(now).substr(common_start(before, now))))
             __builtin_trap();
         terminal.receive(mzq::echo_change(before, now));
-        if (!terminal.shows(now)) __builtin_trap();
-        check_line(editor.text(), c);
+        // Whole lines are checked on every change while short, and always
+        // when they end: a long line checked on every byte costs its square.
+        bool whole = got != line_editor::result::typing || now.size() < 256;
+        if (whole && !terminal.shows(now)) __builtin_trap();
+        if (whole) check_line(editor.text(), c);
         if (buf.size() > bound) __builtin_trap();
         if (got != line_editor::result::typing) {
             out.lines.push_back(got == line_editor::result::done ? editor.text() : "<closed>");
@@ -170,6 +177,8 @@ typing type(const config& c, std::vector<piece> pieces) {
         }
         if (buf.empty() && !reader.read(buf, false)) break;
     }
+    if (!terminal.shows(editor.shown())) __builtin_trap();
+    check_line(editor.text(), c);
     out.lines.push_back(editor.text());
     return out;
 }
