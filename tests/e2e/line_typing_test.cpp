@@ -89,8 +89,9 @@ TEST(TypedCode, SaveCodeTableTypedOnTheTerminal) {
 TEST(TypedCode, BrokenBytesShownAsReplacementAndErased) {
     pty_session s(session(terminal_kind::plain));
     ASSERT_TRUE(s.expect(test::login_prompt()));
-    // 0x9b alone, U+009B, and the first two bytes of 你 before "a".
-    ASSERT_TRUE(s.type_line("\2332J\302\2331\344\275ab"));
+    // 0x9b alone, U+009B, and the first two bytes of 你 before "a", in one
+    // write: a character's bytes come together.
+    ASSERT_TRUE(s.paste_line("\2332J\302\2331\344\275ab"));
     ASSERT_TRUE(s.expect(test::login_prompt() + test::frame{{"�2J�1�ab", 7}}));
     s.ctrl('u');
     ASSERT_TRUE(s.expect(test::login_prompt()));
@@ -124,7 +125,8 @@ TEST_P(TypedInCodeset, ChineseEchoedAndErasedWhole) {
     o.codeset = GetParam().codeset;
     pty_session s(o);
     ASSERT_TRUE(s.expect(test::login_prompt()));
-    ASSERT_TRUE(s.type_line("\xc4\xe3" + GetParam().bytes));  // 你 and the glyph
+    // 你 and the glyph, in one write as a terminal sends what is typed at once.
+    ASSERT_TRUE(s.paste_line("\xc4\xe3" + GetParam().bytes));
     ASSERT_TRUE(s.expect(test::login_prompt() + test::frame{{"你" + GetParam().shown, 7}}));
     s.tap('\x7f');
     ASSERT_TRUE(s.expect(test::login_prompt() + test::frame{{"你", 7}}));
