@@ -89,19 +89,20 @@ void PrintTo(const screen_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Resize : public ::testing::TestWithParam<screen_case> {
-  protected:
-    static spawn_options sized(int cols) {
-        spawn_options o = session(terminal_kind::plain);
-        o.rows = rows;
-        o.cols = cols;
-        if (GetParam().seed_strings) o.seed = {shipped_strings};
-        return o;
-    }
-};
+// A plain terminal window of this size; seed_strings: the notice board's file.
+spawn_options window(int rows, int cols, bool seed_strings) {
+    spawn_options o = session(terminal_kind::plain);
+    o.rows = rows;
+    o.cols = cols;
+    if (seed_strings) o.seed = {shipped_strings};
+    return o;
+}
+
+class Resize : public ::testing::TestWithParam<screen_case> {};
 
 TEST_P(Resize, RepaintsAtOnceInTheNewWidth) {
-    pty_session narrowed(sized(narrow)), s(sized(wide));
+    const bool seed = GetParam().seed_strings;
+    pty_session narrowed(window(rows, narrow, seed)), s(window(rows, wide, seed));
     ASSERT_TRUE(GetParam().reach(narrowed));
     ASSERT_TRUE(GetParam().reach(s));
     const test::frame wide_screen = s.shown(), narrow_screen = narrowed.shown();
@@ -193,20 +194,11 @@ void PrintTo(const too_small_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TooSmall : public ::testing::TestWithParam<too_small_case> {
-  protected:
-    static spawn_options sized(int rows, int cols) {
-        spawn_options o = session(terminal_kind::plain);
-        o.rows = rows;
-        o.cols = cols;
-        if (GetParam().seed_strings) o.seed = {shipped_strings};
-        return o;
-    }
-};
+class TooSmall : public ::testing::TestWithParam<too_small_case> {};
 
 TEST_P(TooSmall, ShowsTheSizeNeededUntilTheWindowIsBigEnough) {
     const too_small_case& c = GetParam();
-    pty_session s(sized(c.rows, c.cols));
+    pty_session s(window(c.rows, c.cols, c.seed_strings));
     ASSERT_TRUE(c.reach(s));
     const test::frame fitting = s.shown();
 
@@ -222,11 +214,7 @@ TEST_P(TooSmall, ShowsTheSizeNeededUntilTheWindowIsBigEnough) {
 // and a screen that fits, drawn after it, shows as it is: the notice board
 // opened in a 60x20 window, then left with a key for the menu.
 TEST(TooSmallWindow, NewScreenThatDoesNotFitShowsTheNotice) {
-    spawn_options o = session(terminal_kind::plain);
-    o.rows = 20;
-    o.cols = 60;
-    o.seed = {shipped_strings};
-    pty_session s(o);
+    pty_session s(window(20, 60, true));
     ASSERT_TRUE(log_in(s));
     s.ctrl('z');
     EXPECT_TRUE(s.expect(size_notice("72x24", 20, 60)));
