@@ -52,11 +52,16 @@ std::string installed_data_dir() {
     return "";
 }
 
+// The code a new game starts with.
+std::string new_game_code() {
+    const std::int32_t no_achievements[2] = {0, 0};
+    return out(0, 0, no_achievements);
+}
+
 // A per-user folder starts as a shipped run folder does: the save file the
 // login prompt names holds the code of a new game until the player saves.
 bool seed_save(const std::string& save) {
-    const std::int32_t no_achievements[2] = {0, 0};
-    return replace_file(save, out(0, 0, no_achievements));
+    return replace_file(save, new_game_code());
 }
 
 // The per-user folder below a base folder (named by the variable that holds
@@ -118,6 +123,15 @@ folder_facts gather_folder_facts(const std::string& dir_option) {
     facts.xdg_data_home_exists = !facts.xdg_data_home.empty() && path_exists(facts.xdg_data_home);
     facts.home_exists = !facts.home.empty() && path_exists(facts.home);
     return facts;
+}
+
+std::string save_note(const game_folder& folder) {
+    if (folder.kind != folder_kind::per_user && folder.kind != folder_kind::program) return "";
+    const std::string save = join(folder.work, save_file);
+    const std::string code = new_game_code();
+    const small_file file = read_small_file(save, code.size() + 1);
+    if (file.status != small_file::ok || file.bytes != code) return "";
+    return "新游戏请输入" + code + ",存档文件在" + native_path(save);
 }
 
 std::string enter_folder(const game_folder& folder) {

@@ -68,6 +68,12 @@ folder_facts gather_folder_facts(const std::string& dir_option);
 // or the reason the folder cannot be used.
 std::string enter_folder(const game_folder& folder);
 
+// The line the login shows under its prompt, which names ./file/userdata.txt,
+// while the folder in use is not the one the game was started in (the
+// per-user folder, the program's own) and its save still holds a new game's
+// code: that code, and where the save file is. Empty otherwise.
+std::string save_note(const game_folder& folder);
+
 // The exit status when the game's folder cannot be made or written.
 constexpr int folder_failure_status = 3;
 

@@ -8,6 +8,7 @@
 #include "app/menu.h"
 #include "app/options.h"
 #include "platform/platform.h"
+#include "save/login.h"
 #include "save/news.h"
 #include "screens/screens.h"
 #include "shell/console.h"
@@ -18,12 +19,18 @@ namespace {
 // -V prints it as it is; the console window's title is in the screen language.
 constexpr const char* version_text = N_("谜阵奇趣录 v0.5");
 
-// How a run ended: its exit status, and whether its last word is a message
-// that the player must be able to read.
+// How a run ended: its exit status, whether its last word is a message
+// that the player must be able to read, and a line for standard error once
+// the console is as the game found it.
 struct ending {
     int status;
     bool message;
+    std::string after = {};
 };
+
+// After error 0x01: what a save code is, and how a new game starts.
+constexpr const char* code_help = N_(
+    "mzq: 读档码是存档时显示的四个字符,例如Ka0n;要开始新游戏,请重新运行并输入K00n\n");
 
 // Says why the game cannot work in its folder; returns the exit status.
 int folder_failure(const mzq::game_folder& folder, const std::string& reason) {
@@ -90,6 +97,7 @@ ending run(const std::vector<std::string>& args) {
         return {folder_failure(folder, reason), true};
     }
     mzq::set_shipped_notice(folder.shipped_notice);
+    mzq::set_prompt_note(mzq::save_note(folder));
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     mzq::set_instant(opt.instant);
     mzq::set_news_host(opt.news_host);
@@ -99,7 +107,7 @@ ending run(const std::vector<std::string>& args) {
     // The game ends on its own only after error 0x01 or 0x11, whose red line
     // stays on the screen; the end of input leaves nothing to read.
     int status = mzq::run_game();
-    return {status, status != 0};
+    return {status, status != 0, status == 1 ? mzq::tr_msg(code_help) : ""};
 }
 
 }  // namespace
@@ -107,6 +115,7 @@ ending run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     mzq::prepare_process();
     ending end = run(mzq::program_arguments(argc, argv));
+    if (!end.after.empty()) mzq::print_message(end.after, true);
     if (end.message) mzq::keep_window_open(mzq::tr("按任意键退出"));
     return end.status;
 }

@@ -103,5 +103,11 @@ bool path_exists(const std::string& path);
 // Whether path starts at a root (POSIX: "/"; Windows also a backslash or a
 // drive letter with its colon) rather than in the current folder.
 bool is_absolute_path(std::string_view path);
+// A path as the platform's own shell writes it, for the player to read:
+// unchanged on POSIX, each "/" a backslash on Windows.
+std::string native_path(std::string_view path);
+// An environment variable as the platform's own shell names it: $NAME on
+// POSIX, %NAME% on Windows.
+std::string variable_reference(std::string_view name);
 
 }  // namespace mzq

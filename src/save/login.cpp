@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "save/news.h"
 #include "save/save_code.h"
@@ -11,6 +12,8 @@
 
 namespace mzq {
 namespace {
+
+std::string prompt_note;
 
 // A bright red error line, the one-second wait, back to white.
 void report_error(const char* text) {
@@ -28,11 +31,19 @@ char code_at(const std::string& code, std::size_t i) {
 
 }  // namespace
 
+void set_prompt_note(std::string line) {
+    prompt_note = std::move(line);
+}
+
 int read(handle h) {
     color(grey);
     put_line(tr("离线登录"));
     color(bright_green);
     put_line(fill(tr("请输入读档码(%s)"), {save_path}));
+    if (!prompt_note.empty()) {
+        color(grey);
+        put_line(prompt_note);
+    }
     colorclear(h);
 
     // Coins, then achievements, then progress: an achievement error is

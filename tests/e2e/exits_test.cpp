@@ -26,8 +26,9 @@ using test::login_prompt;
 
 class Exits : public ::testing::TestWithParam<terminal_kind> {};
 
-// A bad progress character is error 0x01: status 1, the typed code and the
-// message in bright red stay on the main screen, the terminal is restored.
+// A bad progress character is error 0x01: status 1, the message stays on
+// the main screen, the terminal is restored; after that, a line on stderr
+// (here the terminal) says what a code is.
 TEST_P(Exits, Error0x01EndsWith1OnTheMainScreen) {
     pty_session s(session(GetParam()));
     ASSERT_TRUE(s.expect(login_prompt()));
@@ -37,6 +38,11 @@ TEST_P(Exits, Error0x01EndsWith1OnTheMainScreen) {
     EXPECT_TRUE(s.expect(login_prompt() + frame{{"Kz0n", 7}, {"读入存档码错误,代码:0x01", 12}}));
     EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << "entered the alternate screen";
     EXPECT_TRUE(terminal_restored(s));
+    const std::string& out = s.output();
+    const std::size_t help = out.rfind("mzq: 读档码是");
+    ASSERT_NE(help, std::string::npos) << s.dump();
+    const std::size_t reset = out.find("\x1b[0m", out.find("代码:0x01"));
+    EXPECT_LT(reset, help) << "no colour reset between the error and the line\n" << s.dump();
 }
 
 // A network answer other than 0 or 1 is error 0x11: status 255 (-1), the

@@ -64,5 +64,33 @@ TEST_F(WorkFolder, CurrentFolderThenTheProgramsOwn) {
     }
 }
 
+// An unpacked copy started from another folder keeps its save beside the
+// program, not in the ./file/userdata.txt the login names: while that save
+// holds a new game's code, a line under the prompt says where it is.
+TEST_F(WorkFolder, ProgramsOwnFolderNamesItsSave) {
+    const fs::path game = dir() / "game", here = dir() / "here";
+    fs::create_directories(game / "strings");
+    fs::create_directories(game / "file");
+    fs::create_directories(here);
+    fs::copy_file(fs::path(MZQ_ASSETS_DIR) / "strings" / "notice1.mzq",
+                  game / "strings" / "notice1.mzq");
+    fs::copy_file(MZQ_BINARY, game / "mzq");
+    launch how;
+    how.program = game / "mzq";
+    how.args = {"--instant"};
+    how.dir = here;
+    const std::string note =
+        "新游戏请输入K00n,存档文件在" + (game / "file" / "userdata.txt").string() + "\n";
+    for (const char* saved : {"K00n", "Ka0n"}) {
+        SCOPED_TRACE(saved);
+        write_file(game / "file" / "userdata.txt", saved);
+        outcome o = run_game(how, "K00n 0\n");
+        EXPECT_TRUE(o.exited_with(0)) << account(o);
+        const std::string shown = std::string(code_prompt) + "\n" +
+                                  (std::string(saved) == "K00n" ? note : "") + "K00n 0\n";
+        EXPECT_NE(o.out.find(shown), std::string::npos) << account(o);
+    }
+}
+
 }  // namespace
 }  // namespace mzq::faults

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "frame_check.h"
+#include "support/game_screens.h"
 #include "save/save_code.h"
 #include "screen_check.h"
 #include "shell/state.h"
@@ -42,6 +44,26 @@ TEST_F(Login, AsksForTheCodeInItsColours) {
     EXPECT_EQ(text_color(*network, "Zc1n"), 7);
     EXPECT_EQ(text_color(*network, question), 10);
     EXPECT_EQ(network->color(), 7);
+}
+
+// A note set for the prompt stands under it in grey, and the typing and the
+// question follow below it in their own colours; the next run without one
+// asks as specified.
+TEST_F(Login, PromptNoteStandsUnderThePrompt) {
+    const std::string note = "新游戏请输入K00n,存档文件在/somewhere/file/userdata.txt";
+    set_prompt_note(note);
+    script("K00n\n0\n");
+    const int result = read(con());
+    set_prompt_note("");
+    ASSERT_EQ(result, 0);
+    const screen* network = con().last_frame_with(question);
+    ASSERT_NE(network, nullptr);
+    EXPECT_TRUE(shows(*network, login_prompt() + frame{{note, 8}, {"K00n", 7}, {question, 10}}));
+
+    reset_state();
+    script("K00n\n0\n");
+    ASSERT_EQ(read(con()), 0);
+    EXPECT_TRUE(shows(con().frames().front(), login_prompt()));
 }
 
 // A good code restores coins, progress and flags, and the dialogue ends by

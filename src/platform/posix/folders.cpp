@@ -68,4 +68,8 @@ bool is_absolute_path(std::string_view path) {
     return !path.empty() && path.front() == '/';
 }
 
+std::string native_path(std::string_view path) {
+    return std::string(path);
+}
+
 }  // namespace mzq

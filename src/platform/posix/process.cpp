@@ -15,6 +15,10 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+std::string variable_reference(std::string_view name) {
+    return "$" + std::string(name);
+}
+
 void print_message(std::string_view utf8, bool to_error) {
     std::FILE* stream = to_error ? stderr : stdout;
     std::fwrite(utf8.data(), 1, utf8.size(), stream);

@@ -1,6 +1,7 @@
 // Folders on Windows, through the wide API so that any folder name works.
 #include <windows.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -70,6 +71,12 @@ bool is_absolute_path(std::string_view path) {
     if (!path.empty() && (path.front() == '/' || path.front() == '\\')) return true;
     return path.size() >= 2 && path[1] == ':' &&
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+std::string native_path(std::string_view path) {
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
 }
 
 }  // namespace mzq

@@ -34,6 +34,10 @@ std::string system_language() {
     return narrow(name);
 }
 
+std::string variable_reference(std::string_view name) {
+    return "%" + std::string(name) + "%";
+}
+
 void print_message(std::string_view utf8, bool to_error) {
     HANDLE h = GetStdHandle(to_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     write_text(h, is_console(h), utf8);
