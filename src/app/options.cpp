@@ -2,6 +2,7 @@
 // help and errors are messages outside the game, in the message language.
 #include "app/options.h"
 
+#include "platform/platform.h"
 #include "text/language.h"
 
 namespace mzq {
@@ -26,10 +27,11 @@ std::string files_text(const game_folder& folder) {
                             "  请设置 XDG_DATA_HOME 或 HOME,或使用 -C 目录\n"),
                      {folder.error});
     }
-    files += tr_msg(
-        "  file/userdata.txt    读档码,存档时写入\n"
-        "  data.txt             游戏动态,允许联网时取得\n"
-        "  strings/notice1.mzq  公告栏");
+    // Paths as the platform's shell writes them (Windows: file\userdata.txt).
+    files += fill(tr_msg("  %s    读档码,存档时写入\n"
+                         "  data.txt             游戏动态,允许联网时取得\n"
+                         "  %s  公告栏"),
+                  {native_path("file/userdata.txt"), native_path("strings/notice1.mzq")});
     if (!folder.shipped_notice.empty()) {
         files += fill(tr_msg(",否则为\n                       %s"), {folder.shipped_notice});
     }
@@ -40,14 +42,15 @@ std::string files_text(const game_folder& folder) {
 
 std::string help_text(const game_folder& folder) {
     return usage_text() + tr_msg("谜阵奇趣录 v0.5,一款在文字终端里玩的中文解谜游戏。\n") + "\n" +
-           fill(tr_msg("  -C 目录          在该目录中运行,它存放 file/ 和 strings/\n"
+           fill(tr_msg("  -C 目录          在该目录中运行,它存放 %s 和 %s\n"
                        "  --instant        跳过所有等待和打字效果\n"
-                       "  --news-host URL  游戏动态的主机,只限 https(默认: $MZQ_NEWS_HOST,\n"
+                       "  --news-host URL  游戏动态的主机,只限 https(默认: %s,\n"
                        "                   否则 %s)\n"
                        "  --lang %s     游戏文字的语言(默认: 你的语言)\n"
                        "  -h, --help       显示本帮助并退出\n"
                        "  -V, --version    显示版本并退出\n"),
-                {MZQ_NEWS_HOST_DEFAULT, language_list()}) +
+                {native_path("file/"), native_path("strings/"), variable_reference("MZQ_NEWS_HOST"),
+                 MZQ_NEWS_HOST_DEFAULT, language_list()}) +
            "\n" + files_text(folder) + "\n" +
            fill(tr_msg("退出状态:\n"
                        "  0    输入已结束\n"

@@ -265,5 +265,21 @@ TEST(GameFolder, HelpNamesTheFolder) {
     EXPECT_NE(help.find("-C DIR"), std::string::npos);
 }
 
+// -h writes paths and variables as the platform's own shell does.
+TEST(GameFolder, HelpUsesThePlatformsNotation) {
+#ifdef _WIN32
+    const char* const own[] = {"%MZQ_NEWS_HOST%", "file\\userdata.txt", "strings\\notice1.mzq",
+                               "holds file\\ and strings\\\n"};
+    const char* const foreign[] = {"$MZQ_NEWS_HOST", "file/", "strings/"};
+#else
+    const char* const own[] = {"$MZQ_NEWS_HOST", "file/userdata.txt", "strings/notice1.mzq",
+                               "holds file/ and strings/\n"};
+    const char* const foreign[] = {"%MZQ_NEWS_HOST%", "file\\", "strings\\"};
+#endif
+    const std::string help = help_text(choose_folder(folder_facts{}));
+    for (const char* text : own) EXPECT_NE(help.find(text), std::string::npos) << text << help;
+    for (const char* text : foreign) EXPECT_EQ(help.find(text), std::string::npos) << text << help;
+}
+
 }  // namespace
 }  // namespace mzq
