@@ -2,16 +2,21 @@
 # CI for the Windows console build: installs mingw-w64 and wine from Debian's
 # packages, cross-builds mzq.exe and mzq_tests.exe with the `windows` preset,
 # runs the unit tests under wine, then checks the real executable: its
-# version line, a scripted game that saves, a folder named in Chinese, the
-# console path in wine's terminal console on a pseudo-terminal, and how the
-# game ends in a window of its own. Then it builds the release zip, checks
-# its contents, and plays the unpacked game started from another folder.
+# version line, its help in Windows notation, a scripted game that saves, a
+# folder named in Chinese, the exe run without its files, the console path in
+# wine's terminal console on a pseudo-terminal (with the colours of a blue
+# console), and how the game ends in a window of its own. Then it builds the
+# release zip, checks its contents, and plays the unpacked game started from
+# another folder.
 # Environment: JOBS (parallel build jobs, default 2), WINEPREFIX (default: a
 # prefix of its own under build-windows/, made on the first run).
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-"$root/scripts/setup.sh" g++-mingw-w64-x86-64 wine64 python3
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64 wine64 python3 python3-pyte
+# Debian's own python, which the python3-* packages serve (one found first on
+# PATH, such as pyenv's, would not see pyte).
+python=/usr/bin/python3
 
 # Debian keeps the wine64 loader off PATH.
 wine="$(command -v wine64 || echo /usr/lib/wine/wine64)"
@@ -39,6 +44,15 @@ echo "== unit tests under wine"
 echo "== mzq.exe -V"
 version="$("$wine" build-windows/mzq.exe -V | tr -d '\r')"
 [ "$version" = "谜阵奇趣录 v0.5" ] || fail "mzq.exe -V printed '$version'"
+
+echo "== mzq.exe -h: paths and variables as cmd writes them"
+help="$("$wine" build-windows/mzq.exe -h | tr -d '\r')"
+for want in '%MZQ_NEWS_HOST%' 'file\userdata.txt' 'strings\notice1.mzq'; do
+    printf '%s' "$help" | grep -qF "$want" || fail "mzq.exe -h does not say $want"
+done
+for unwanted in '$MZQ_NEWS_HOST' 'file/' 'strings/'; do
+    if printf '%s' "$help" | grep -qF "$unwanted"; then fail "mzq.exe -h says $unwanted"; fi
+done
 
 echo "== scripted game: log in, save"
 tmp="$(mktemp -d)"
@@ -71,15 +85,24 @@ mkdir "$tmp/中文目录"
 [ "$(cat "$tmp/中文目录/file/userdata.txt" 2>/dev/null)" = "K00n" ] ||
     fail "-C 中文目录: no save in that folder"
 
+echo "== the exe run alone (as from inside the zip): it says so, then plays"
+mkdir "$tmp/alone"
+cp build-windows/mzq.exe "$tmp/alone/"
+(cd "$tmp/alone" && printf 'K00n 0\n0' | "$wine" ./mzq.exe --instant >out.txt 2>err.txt) ||
+    fail "the exe run alone did not play"
+grep -qF '请先解压整个压缩包' "$tmp/alone/err.txt" || fail "the exe run alone did not ask to unpack the zip"
+[ "$(cat "$tmp/alone/file/userdata.txt" 2>/dev/null)" = "K00n" ] ||
+    fail "the exe run alone did not save where it was started"
+
 echo "== console path: line input, pauses, colours, clears, title, the end of a run"
 mkdir "$tmp/console"
-python3 tests/windows/console_check.py "$wine" "$root/build-windows/mzq.exe" "$tmp/console" ||
+"$python" tests/windows/console_check.py "$wine" "$root/build-windows/mzq.exe" "$tmp/console" ||
     fail "the console check failed"
 
 echo "== release zip"
 cmake --build build-windows --target package >/dev/null
 zip="build-windows/mzq-0.5-windows-x86_64.zip"
-python3 tests/windows/package_check.py "$zip" packaging/windows/make_icon.py ||
+"$python" tests/windows/package_check.py "$zip" packaging/windows/make_icon.py ||
     fail "the release zip is not right"
 
 echo "== the unpacked zip started from another folder"
@@ -87,10 +110,11 @@ mkdir "$tmp/unpacked" "$tmp/elsewhere"
 (cd "$tmp/unpacked" && cmake -E tar xf "$root/$zip")
 game="$tmp/unpacked/mzq-0.5-windows-x86_64"
 # Ctrl+Z on the menu opens the notice board: its title must show.
-title="$(python3 -c 'import sys; print(open(sys.argv[1], "rb").read(17).decode("gbk").strip())' \
+title="$("$python" -c 'import sys; print(open(sys.argv[1], "rb").read(17).decode("gbk").strip())' \
     "$game/strings/notice1.mzq")"
-(cd "$tmp/elsewhere" && printf 'K00n 0\n\032' | "$wine" "$game/mzq.exe" --instant >notice.txt) ||
+(cd "$tmp/elsewhere" && printf 'K00n 0\n\032' | "$wine" "$game/mzq.exe" --instant >notice.txt 2>err.txt) ||
     fail "the unpacked game did not play from another folder"
+[ ! -s "$tmp/elsewhere/err.txt" ] || fail "the unpacked game complained: $(cat "$tmp/elsewhere/err.txt")"
 grep -qF "$title" "$tmp/elsewhere/notice.txt" ||
     fail "started from another folder, the notice board does not show '$title'"
 echo "ci-windows: all passed (save code $code)"

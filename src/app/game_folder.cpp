@@ -125,6 +125,11 @@ folder_facts gather_folder_facts(const std::string& dir_option) {
     return facts;
 }
 
+bool notice_found(const game_folder& folder) {
+    if (path_exists(join(folder.work, notice_file))) return true;
+    return !folder.shipped_notice.empty() && path_exists(folder.shipped_notice);
+}
+
 std::string save_note(const game_folder& folder) {
     if (folder.kind != folder_kind::per_user && folder.kind != folder_kind::program) return "";
     const std::string save = join(folder.work, save_file);

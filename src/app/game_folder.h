@@ -74,6 +74,10 @@ std::string enter_folder(const game_folder& folder);
 // code: that code, and where the save file is. Empty otherwise.
 std::string save_note(const game_folder& folder);
 
+// Whether the notice is anywhere the folder rule looks: in the folder in use,
+// or the shipped one an installed game reads when that folder has none.
+bool notice_found(const game_folder& folder);
+
 // The exit status when the game's folder cannot be made or written.
 constexpr int folder_failure_status = 3;
 

@@ -96,6 +96,14 @@ ending run(const std::vector<std::string>& args) {
     if (std::string reason = mzq::enter_folder(folder); !reason.empty()) {
         return {folder_failure(folder, reason), true};
     }
+    // A release that is a folder, started without it: the game plays on, with
+    // an empty notice board and its save wherever it was started.
+    if (mzq::released_as_folder() && folder.kind != mzq::folder_kind::option &&
+        !mzq::notice_found(folder)) {
+        mzq::print_message("mzq: 找不到" + mzq::native_path("strings/notice1.mzq") +
+                               ",请先解压整个压缩包,再运行其中的mzq.exe\n",
+                           true);
+    }
     mzq::set_shipped_notice(folder.shipped_notice);
     mzq::set_prompt_note(mzq::save_note(folder));
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -81,6 +81,11 @@ struct small_file {
 // link is followed (an installed game may link its data files).
 small_file read_small_file(const std::string& path, std::size_t max_bytes);
 
+// Whether the game is released as a folder to unpack, the program beside
+// its file/ and strings/ (the Windows zip): a notice found nowhere then
+// means that the program was started without them, e.g. from inside the zip.
+bool released_as_folder();
+
 // The folder that holds this program's executable (UTF-8), with links
 // resolved; empty where the platform cannot tell (the browser). An installed
 // game finds its data folder from it, an unpacked zip started elsewhere its

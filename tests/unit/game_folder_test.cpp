@@ -248,6 +248,21 @@ TEST_F(EnterFolder, OptionAndCurrentFolder) {
     EXPECT_FALSE(fs::exists(dir() / "file"));
 }
 
+// The notice is found in the folder in use, else as the shipped notice of an
+// installed game; a game started without either has none.
+TEST_F(EnterFolder, NoticeFoundWhereTheRuleLooks) {
+    game_folder g;
+    g.work = (dir() / "work").u8string();
+    EXPECT_FALSE(notice_found(g));
+    g.shipped_notice = (dir() / "data" / "notice1.mzq").u8string();
+    EXPECT_FALSE(notice_found(g)) << "a shipped notice that is not there";
+    write(dir() / "data" / "notice1.mzq", "title");
+    EXPECT_TRUE(notice_found(g));
+    g.shipped_notice.clear();
+    write(dir() / "work" / "strings" / "notice1.mzq", "title");
+    EXPECT_TRUE(notice_found(g));
+}
+
 // -h names the folder in use and the shipped notice, or says that there is
 // no folder and what to do; it lists every exit status.
 TEST(GameFolder, HelpNamesTheFolder) {

@@ -7,16 +7,22 @@ the window's title), and how the program ends in a console window of its own
 not). Wine's console writes what the program writes to the pseudo-terminal as
 UTF-8, whatever the console's code page (437 here), so text that the program
 wrote as bytes of another encoding shows garbled. Key polls (GetAsyncKeyState)
-need a real keyboard and are not checked here.
+need a real keyboard and are not checked here. The colours of a console whose
+background is not black are read from the screen that the terminal shows,
+through pyte (Debian's python3-pyte), a terminal emulator in Python.
 
 usage: console_check.py WINE MZQ_EXE WORKDIR   (exit status 0 when all holds)
 """
+import fcntl
 import os
 import pty
 import select
+import struct
 import sys
 import termios
 import time
+
+import pyte
 
 wine, exe, workdir = sys.argv[1:4]
 HOLD_PROMPT = "按任意键退出"
@@ -27,12 +33,17 @@ def fail(what):
     sys.exit(1)
 
 
+ROWS, COLS = 25, 80
+
+
 class Console:
-    """One run of a program in wine's console on a pseudo-terminal."""
+    """One run of a program in wine's console on a pseudo-terminal of
+    ROWS x COLS."""
 
     def __init__(self, argv):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
             os.chdir(workdir)
             os.environ["WINEDEBUG"] = "-all"
             os.execv(wine, [wine] + argv)
@@ -91,6 +102,12 @@ class Console:
             pass
         return self.status
 
+    def screen(self):
+        """What the terminal shows now: rows of pyte cells."""
+        shown = pyte.Screen(COLS, ROWS)
+        pyte.ByteStream(shown).feed(self.seen)
+        return shown
+
     def close(self):
         if self.running():
             os.kill(self.pid, 9)
@@ -147,6 +164,44 @@ def run_to_end(argv, steps, status, held):
         con.close()
 
 
+def row_of(screen, text):
+    for y in range(ROWS):
+        if text in "".join(cell.data for cell in screen.buffer[y].values()):
+            return y
+    fail(f"no row shows {text!r}:\n" + "\n".join(screen.display))
+
+
+def backgrounds(screen, y):
+    return {screen.buffer[y][x].bg for x in range(COLS)}
+
+
+def colours_on_a_blue_console(windows_exe):
+    """cmd after `color 1e` (bright yellow on blue): the login and its error
+    lines stand on black from the first line on, whole rows of it (wine's
+    console sends white on black as the terminal's default colours), with
+    no blue around the text; after the game, the rows below it are the
+    console's blue again."""
+    con = Console(["cmd", "/c", "color 1e & " + windows_exe + " --instant"])
+    try:
+        pos = con.wait_for("请输入读档码", 90)
+        con.type("hello\r")
+        con.wait_for("读入存档码错误,代码:0x01", 10, pos)
+        got = con.wait_exit(15)
+        if got != 1:
+            fail(f"on a blue console: exit status {got}, not 1")
+        screen = con.screen()
+        first, last = row_of(screen, "离线登录"), row_of(screen, "读入存档码错误,代码:0x01")
+        for y in range(first, last + 1):
+            if backgrounds(screen, y) != {"default"}:
+                fail(f"row {y} of the game is not all on black: {sorted(backgrounds(screen, y))}\n"
+                     + screen.display[y])
+        for y in range(last + 1, ROWS):
+            if backgrounds(screen, y) != {"blue"}:
+                fail(f"row {y} below the game did not get the console's blue back")
+    finally:
+        con.close()
+
+
 play_the_menu()
 
 login = ("请输入读档码", "hello\r")
@@ -162,4 +217,5 @@ run_to_end([exe, "--instant"], [("请输入读档码", "K00n\r"), ("(0/1)", "2\r
 # Started from cmd, the window is the shell's: the game ends without waiting.
 windows_exe = "Z:" + os.path.abspath(exe).replace("/", "\\")
 run_to_end(["cmd", "/c", windows_exe, "--instant"], [login, error_01], 1, False)
+colours_on_a_blue_console(windows_exe)
 print("console_check: the console path works")

@@ -15,6 +15,12 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+// A POSIX game is installed (its notice in the data folder), played from a
+// build tree or run in the browser: none of them is a folder to unpack.
+bool released_as_folder() {
+    return false;
+}
+
 std::string variable_reference(std::string_view name) {
     return "$" + std::string(name);
 }

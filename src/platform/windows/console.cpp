@@ -31,8 +31,32 @@ struct found_console {
     bool title_taken = false;
 } found;
 
+// White on black, the ground that the game's colours are drawn on.
+constexpr WORD game_ground = 0x07;
+
+// Gives every cell from the cursor to the end of the buffer these
+// attributes, leaving the text as it is. The game's colours are made for a
+// black background: on a console of another one (cmd after "color 1e",
+// PowerShell 5's blue) its lines would stand in black patches until the
+// first clear. So the rest of the console turns black before the first
+// line, and takes the console's own colours back when the game ends, where
+// the shell goes on.
+void paint_from_cursor(HANDLE out, WORD attributes) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(out, &info)) return;
+    const COORD at = info.dwCursorPosition;
+    const DWORD cells =
+        static_cast<DWORD>(info.dwSize.Y - at.Y) * static_cast<DWORD>(info.dwSize.X) -
+        static_cast<DWORD>(at.X);
+    DWORD done;
+    FillConsoleOutputAttribute(out, attributes, cells, at, &done);
+}
+
 void restore_console() {
-    if (found.taken) SetConsoleTextAttribute(found.out, found.attributes);
+    if (found.taken) {
+        SetConsoleTextAttribute(found.out, found.attributes);
+        paint_from_cursor(found.out, found.attributes);
+    }
     if (found.title_taken) SetConsoleTitleW(found.title.c_str());
 }
 
@@ -51,6 +75,8 @@ class console_output {
             found.attributes = info.wAttributes;
             found.taken = true;
             SetConsoleCtrlHandler(on_console_event, TRUE);
+            SetConsoleTextAttribute(handle_, game_ground);
+            paint_from_cursor(handle_, game_ground);
         }
     }
     ~console_output() {

@@ -8,6 +8,10 @@
 
 namespace mzq {
 
+bool released_as_folder() {
+    return true;
+}
+
 std::string program_folder() {
     std::wstring name(MAX_PATH, L'\0');
     for (;;) {
