@@ -9,10 +9,10 @@
 
 #include "fixture.h"
 #include "frame_check.h"
-#include "support/game_screens.h"
 #include "save/save_code.h"
 #include "screen_check.h"
 #include "shell/state.h"
+#include "support/game_screens.h"
 
 namespace mzq::test {
 namespace {
