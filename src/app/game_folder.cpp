@@ -136,7 +136,7 @@ std::string save_note(const game_folder& folder) {
     const std::string code = new_game_code();
     const small_file file = read_small_file(save, code.size() + 1);
     if (file.status != small_file::ok || file.bytes != code) return "";
-    return "新游戏请输入" + code + ",存档文件在" + native_path(save);
+    return fill(tr("新游戏请输入%s,存档文件在%s"), {code, native_path(save)});
 }
 
 std::string enter_folder(const game_folder& folder) {

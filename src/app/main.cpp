@@ -29,8 +29,8 @@ struct ending {
 };
 
 // After error 0x01: what a save code is, and how a new game starts.
-constexpr const char* code_help = N_(
-    "mzq: 读档码是存档时显示的四个字符,例如Ka0n;要开始新游戏,请重新运行并输入K00n\n");
+constexpr const char* code_help =
+    N_("mzq: 读档码是存档时显示的四个字符,例如Ka0n;要开始新游戏,请重新运行并输入K00n\n");
 
 // Says why the game cannot work in its folder; returns the exit status.
 int folder_failure(const mzq::game_folder& folder, const std::string& reason) {
@@ -100,9 +100,10 @@ ending run(const std::vector<std::string>& args) {
     // an empty notice board and its save wherever it was started.
     if (mzq::released_as_folder() && folder.kind != mzq::folder_kind::option &&
         !mzq::notice_found(folder)) {
-        mzq::print_message("mzq: 找不到" + mzq::native_path("strings/notice1.mzq") +
-                               ",请先解压整个压缩包,再运行其中的mzq.exe\n",
-                           true);
+        mzq::print_message(
+            mzq::fill(mzq::tr_msg("mzq: 找不到%s,请先解压整个压缩包,再运行其中的mzq.exe\n"),
+                      {mzq::native_path("strings/notice1.mzq")}),
+            true);
     }
     mzq::set_shipped_notice(folder.shipped_notice);
     mzq::set_prompt_note(mzq::save_note(folder));
