@@ -35,14 +35,16 @@ TEST_P(Exits, Error0x01EndsWith1OnTheMainScreen) {
     ASSERT_TRUE(s.type_line("Kz0n\r"));
     exit_status st = s.wait_exit();
     EXPECT_TRUE(exited_with(s, st, 1));
-    EXPECT_TRUE(s.expect(login_prompt() + frame{{"Kz0n", 7}, {"读入存档码错误,代码:0x01", 12}}));
+    EXPECT_TRUE(
+        s.expect(login_prompt() +
+                 frame{{"Kz0n", 7}, {"读入存档码错误,代码:0x01", 12}, test::code_help_line()}));
     EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << "entered the alternate screen";
     EXPECT_TRUE(terminal_restored(s));
     const std::string& out = s.output();
-    const std::size_t help = out.rfind("mzq: 读档码是");
-    ASSERT_NE(help, std::string::npos) << s.dump();
     const std::size_t reset = out.find("\x1b[0m", out.find("代码:0x01"));
-    EXPECT_LT(reset, help) << "no colour reset between the error and the line\n" << s.dump();
+    EXPECT_LT(reset, out.find(test::code_help_line().text))
+        << "no colour reset between the error and the line\n"
+        << s.dump();
 }
 
 // A network answer other than 0 or 1 is error 0x11: status 255 (-1), the

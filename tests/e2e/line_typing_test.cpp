@@ -73,7 +73,7 @@ TEST(TypedCode, SaveCodeTableTypedOnTheTerminal) {
         if (k.error_0x02) typed.push_back(error_0x02_line);
         if (k.saved.empty()) {
             EXPECT_TRUE(exited_with(s, s.wait_exit(), 1));
-            EXPECT_TRUE(s.expect(typed + test::frame{error_0x01_line}));
+            EXPECT_TRUE(s.expect(typed + test::frame{error_0x01_line, test::code_help_line()}));
             continue;
         }
         ASSERT_TRUE(s.expect(test::main_menu(progress_in(k.saved))));

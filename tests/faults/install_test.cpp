@@ -82,6 +82,10 @@ TEST_F(Installed, FirstStartUsesThePerUserFolder) {
         << "only the save is left in file/";
 }
 
+// The game's own language for the screens and the messages, whatever the
+// user's is.
+const std::vector<std::string> in_chinese = {"--lang", "zh"};
+
 // The login, which names ./file/userdata.txt, says under its prompt where
 // the save file is and what a new game's code is, while the per-user save
 // holds that code; once the player has saved, and in a folder of the game's
@@ -90,14 +94,14 @@ TEST_F(Installed, FirstStartNamesTheSaveAndTheNewGameCode) {
     const std::string asked = std::string("离线登录\n") + code_prompt + "\n";
     const std::string note =
         "新游戏请输入K00n,存档文件在" + (per_user() / "file" / "userdata.txt").string() + "\n";
-    outcome o = run("K00n 0\n");
+    outcome o = run("K00n 0\n", {}, {}, in_chinese);
     EXPECT_TRUE(o.exited_with(0)) << account(o);
     EXPECT_EQ(o.out.rfind(asked + note + "K00n 0\n", 0), 0u) << account(o);
 
-    o = run(save_and_notice);
+    o = run(save_and_notice, {}, {}, in_chinese);
     EXPECT_TRUE(o.exited_with(0)) << account(o);
     EXPECT_EQ(read_file(per_user() / "file" / "userdata.txt"), "Ka0n");
-    o = run("K00n 0\n");
+    o = run("K00n 0\n", {}, {}, in_chinese);
     EXPECT_TRUE(o.exited_with(0)) << account(o);
     EXPECT_EQ(o.out.rfind(asked + "K00n 0\n", 0), 0u) << account(o);
 
@@ -105,7 +109,7 @@ TEST_F(Installed, FirstStartNamesTheSaveAndTheNewGameCode) {
     fs::create_directories(here() / "file");
     write_file(here() / "strings" / "notice1.mzq", "here-notice-title\nbody\n");
     write_file(here() / "file" / "userdata.txt", "K00n");
-    o = run("K00n 0\n");
+    o = run("K00n 0\n", {}, {}, in_chinese);
     EXPECT_TRUE(o.exited_with(0)) << account(o);
     EXPECT_EQ(o.out.rfind(asked + "K00n 0\n", 0), 0u) << account(o);
 }
@@ -113,7 +117,7 @@ TEST_F(Installed, FirstStartNamesTheSaveAndTheNewGameCode) {
 // A wrong code ends the run with the two error lines and status 1; then one
 // line on stderr says what a code is and how a new game starts.
 TEST_F(Installed, WrongCodeSaysWhatACodeIs) {
-    outcome o = run("hello\n");
+    outcome o = run("hello\n", {}, {}, in_chinese);
     EXPECT_TRUE(o.exited_with(1)) << account(o);
     EXPECT_NE(o.out.find("读入数据错误,代码0x02\n读入存档码错误,代码:0x01\n"), std::string::npos)
         << account(o);

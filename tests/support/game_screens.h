@@ -34,6 +34,15 @@ inline frame main_menu(int progress) {
             {"当前版本:v0.5 ", 14}};
 }
 
+// The line on standard error after error 0x01, once the terminal is restored:
+// in English, the tests' C locale being no language the game speaks.
+inline shown_line code_help_line() {
+    return {
+        "mzq: a save code is the 4 characters shown when you save, e.g. Ka0n; K00n starts a "
+        "new game",
+        default_color};
+}
+
 // The line that key 0 leaves under the menu for a second.
 inline shown_line saved_line(const std::string& code) {
     return {"./file/userdata.txt修改已生效:" + code, 4};
