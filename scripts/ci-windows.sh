@@ -90,7 +90,9 @@ mkdir "$tmp/alone"
 cp build-windows/mzq.exe "$tmp/alone/"
 (cd "$tmp/alone" && printf 'K00n 0\n0' | "$wine" ./mzq.exe --instant >out.txt 2>err.txt) ||
     fail "the exe run alone did not play"
-grep -qF '请先解压整个压缩包' "$tmp/alone/err.txt" || fail "the exe run alone did not ask to unpack the zip"
+# One line, in the player's language (Chinese or English), naming the file.
+[ "$(wc -l <"$tmp/alone/err.txt")" -eq 1 ] && grep -qF 'strings\notice1.mzq' "$tmp/alone/err.txt" ||
+    fail "the exe run alone did not say that its files are missing: $(cat "$tmp/alone/err.txt")"
 [ "$(cat "$tmp/alone/file/userdata.txt" 2>/dev/null)" = "K00n" ] ||
     fail "the exe run alone did not save where it was started"
 
