@@ -132,7 +132,10 @@ bool notice_found(const game_folder& folder) {
 
 std::string save_note(const game_folder& folder) {
     if (folder.kind != folder_kind::per_user && folder.kind != folder_kind::program) return "";
-    const std::string save = join(folder.work, save_file);
+    // The save file as the player finds it: the texts' "./" left out.
+    std::string_view relative = save_path;
+    if (relative.substr(0, 2) == "./") relative.remove_prefix(2);
+    const std::string save = join(folder.work, std::string(relative));
     const std::string code = new_game_code();
     const small_file file = read_small_file(save, code.size() + 1);
     if (file.status != small_file::ok || file.bytes != code) return "";
