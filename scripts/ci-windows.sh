@@ -68,14 +68,15 @@ case "$code" in
 esac
 
 echo "== the user's language: English where wine's user interface is, Chinese with --lang zh"
+# Each clear is a form feed before the screen's first line.
 english="$(cd "$run" && printf 'K00n 0\n1' |
-    env -u LC_MESSAGES -u LC_ALL -u LANG "$wine" "$root/build-windows/mzq.exe" --instant | tr -d '\r')"
+    env -u LC_MESSAGES -u LC_ALL -u LANG "$wine" "$root/build-windows/mzq.exe" --instant | tr -d '\r\f')"
 for line in "Offline login" "Choose the chapter you want to play:" "Let the adventure begin!"; do
     printf '%s\n' "$english" | grep -qxF "$line" || fail "no English line '$line' in: $english"
 done
 chinese="$(cd "$run" && printf 'K00n 0\n1' |
     env -u LC_MESSAGES -u LC_ALL -u LANG "$wine" "$root/build-windows/mzq.exe" --instant --lang zh |
-    tr -d '\r')"
+    tr -d '\r\f')"
 printf '%s\n' "$chinese" | grep -qxF "开始冒险吧!" || fail "--lang zh did not play in Chinese: $chinese"
 
 echo "== -C with a folder named in Chinese"
