@@ -32,7 +32,9 @@ function timeFirstText() {
 // Loads address in a fresh context; the ms from navigation to its first
 // text, and the paths it asked for.
 async function firstText(browser, address) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: 'block' });
+  const context = await browser.newContext({
+    viewport: { width: 1024, height: 768 }, locale: 'zh-CN', serviceWorkers: 'block',
+  });
   await context.addInitScript(timeFirstText);
   const page = await context.newPage();
   const paths = [];
