@@ -863,7 +863,8 @@ try {
       await waitText(p, 'Choose the chapter you want to play:');
       await pressFor(p, '1', 'Let the adventure begin!');
       await press(p, ['4']);
-      await waitText(p, 'Try steering your character into the big door with W, A, S, D!');
+      await waitText(p, 'Press any key to continue');
+      await pressFor(p, 'x', 'Try steering your character into the big door with W, A, S, D!');
       await p.screenshot({ path: join(shots, 'english-level-1.png') });
       await p.click('#language');
       await waitText(p, '离线登录');
