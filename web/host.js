@@ -890,8 +890,10 @@ function startRun() {
       seedFiles(module.FS);
     }],
     onExit: () => { if (run === currentRun) runEnded(); },
-    print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    // What the game says outside its screens (the help after a bad code)
+    // shows in the terminal, as a terminal shows its standard error.
+    print: (text) => { if (run === currentRun) show(`\x1b[0m${text}\r\n`); },
+    printErr: (text) => { if (run === currentRun) show(`\x1b[0m${text}\r\n`); },
   }).catch(showFailure);
 }
 

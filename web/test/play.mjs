@@ -559,6 +559,8 @@ try {
     await page.keyboard.press('Enter');
     await waitText(page, '读入存档码错误,代码:0x01');
     await waitText(page, '游戏已结束');
+    // The game's help line, on standard error, shows on the page too.
+    await waitText(page, '要开始新游戏,请重新运行并输入K00n');
     await press(page, ['x']);
     await waitFor(page, 'a new login', (s) => s.startsWith('离线登录') && !s.includes('0x01'));
     await login(page, savedCode, 0);
