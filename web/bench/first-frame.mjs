@@ -5,10 +5,10 @@
 // first visit downloads, gzipped. Prints a markdown table with the goals; a
 // time gets a verdict only when every round's ratio lies on one side of it.
 // Usage: node bench/first-frame.mjs [SITE_FOLDER] [ROUNDS]
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
 
@@ -52,13 +52,16 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const range = (values) => `${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}`;
 const ratioRange = (values) => `${Math.min(...values).toFixed(2)}–${Math.max(...values).toFixed(2)}`;
 
+// A verdict needs a range: three rounds at least, all on one side.
 function verdict(values, goal) {
+  if (values.length < 3) return 'no verdict';
   if (values.every((v) => v <= goal)) return 'met';
   if (values.every((v) => v > goal)) return 'not met';
   return 'no verdict';
 }
 
-const gzipped = (path) => gzipSync(readFileSync(join(site, path)), { level: 9 }).length;
+// The size of a file as gzip -9 writes it, as a web host may serve it.
+const gzipped = (path) => execFileSync('gzip', ['-9c', join(site, path)]).length;
 
 const server = await serve(site, 0, { mounts: { '/reference/': here } });
 const base = `http://127.0.0.1:${server.address().port}/`;
