@@ -116,8 +116,7 @@ ending run(const std::vector<std::string>& args) {
     // The game ends on its own only after error 0x01 or 0x11, whose red line
     // stays on the screen; the end of input leaves nothing to read.
     int status = mzq::run_game();
-    const bool help = status == 1 && mzq::standard_error_shown();
-    return {status, status != 0, help ? mzq::tr_msg(code_help) : ""};
+    return {status, status != 0, status == 1 ? mzq::tr_msg(code_help) : ""};
 }
 
 }  // namespace

@@ -45,11 +45,6 @@ void print_message(std::string_view utf8, bool to_error);
 // whose environment holds the page's language).
 std::string system_language();
 
-// Whether standard error reaches the player: a terminal or a console window
-// shows it (or a file the player sent it to). In the browser it goes to the
-// developer tools, and the page says itself how to play on.
-bool standard_error_shown();
-
 // Names the console window while the game runs; the old name comes back
 // when the program ends. Does nothing where the program has no window.
 void set_console_title(std::string_view utf8);

@@ -99,10 +99,6 @@ bool can_place_cursor(const char* term) {
 
 }  // namespace
 
-bool standard_error_shown() {
-    return true;
-}
-
 std::unique_ptr<backend> open_console() {
     termios mode{};
     bool tty_in = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &mode) == 0;

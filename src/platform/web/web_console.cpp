@@ -276,10 +276,6 @@ void web_console::draw_box() {
 
 }  // namespace
 
-bool standard_error_shown() {
-    return false;
-}
-
 std::unique_ptr<backend> open_console() {
     return std::make_unique<web_console>();
 }

@@ -276,10 +276,6 @@ class windows_console : public backend {
 
 }  // namespace
 
-bool standard_error_shown() {
-    return true;
-}
-
 std::unique_ptr<backend> open_console() {
     return std::make_unique<windows_console>();
 }
