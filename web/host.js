@@ -51,10 +51,143 @@ const fontFamily = '"Cascadia Mono", Consolas, "DejaVu Sans Mono", "Liberation M
   '"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "Sarasa Mono SC", ' +
   '"Microsoft YaHei Mono", NSimSun, SimSun, monospace';
 
+// ---- The page's language and texts -----------------------------------------
+// The page and the game speak the browser's language (the game's runtime
+// puts navigator's first language in LANG): English for English, else
+// Chinese. The switch beside the terminal chooses the other one; the choice
+// is kept in the browser and starts the game again in that language.
+const languageKey = 'mzq.lang';
+
+function gameLanguage() {
+  const chosen = storage()?.getItem(languageKey);
+  if (chosen === 'zh' || chosen === 'en') return chosen;
+  return (navigator.languages?.[0] ?? navigator.language ?? '').startsWith('en') ? 'en' : 'zh';
+}
+
+// The page's own texts, a table a language (the game's texts are in its
+// catalogue). An element names its text with data-text (its content),
+// data-text-title or data-text-label (its aria-label). In a text, [K00n] is
+// something to type; a list of pairs is a list of keys and what they do.
+// "key X": the name a screen reader gives the keypad's key X, where its
+// label would not do.
+const pageTexts = {
+  zh: {
+    htmlLang: 'zh-CN',
+    title: '谜阵奇趣录 v0.5',
+    name: '谜阵奇趣录',
+    help: '文字迷宫解谜游戏。新游戏:在“离线登录”处输入 [K00n] 回车,再输入 [0] 回车;[W A S D] 移动,数字键选菜单。',
+    saveCode: '读档码',
+    newCode: '新游戏的读档码:',
+    savedCode: '你存档的读档码:',
+    typeCode: '填入',
+    typeCodeTitle: '在“离线登录”时填入读档码',
+    copyCode: '复制',
+    saveHint: '主菜单按 0 存档,首次通关也会存档;读档码保存在本浏览器里。',
+    keysTitle: '按键',
+    keys: [
+      ['W A S D / 方向键', '移动(可同时按住)'],
+      ['1', '主菜单:关卡列表'],
+      ['4 – 8', '关卡列表:第1–5关'],
+      ['B', '返回主菜单'],
+      ['0', '主菜单:存档'],
+      ['9', '主菜单:成就列表'],
+      ['Ctrl+E', '主菜单:控制台'],
+      ['Ctrl+Z', '主菜单:公告'],
+      ['Enter', '确认读档码、密码'],
+    ],
+    restart: '重新开始',
+    showKeypad: '屏幕按键',
+    hideKeypad: '隐藏屏幕按键',
+    keypad: '屏幕按键',
+    'key Ctrl': 'Ctrl 键',
+    'key Ctrl+E': 'Ctrl+E 控制台',
+    'key Ctrl+Z': 'Ctrl+Z 公告',
+    'key Aa': '大小写',
+    'key ⌫': '退格',
+    'key Enter': '回车',
+    screen: '游戏画面',
+    input: '游戏输入',
+    ended: '(游戏已结束,按任意键或"重新开始"再玩一次)',
+    failed: '游戏无法启动: ',
+  },
+  en: {
+    htmlLang: 'en',
+    title: 'Tales of the Riddle Maze v0.5',
+    name: 'Tales of the Riddle Maze',
+    help: 'A puzzle game in text mazes. New game: at "Offline login" type [K00n] Enter, then [0] Enter; ' +
+      '[W A S D] move, digits choose in menus.',
+    saveCode: 'Save code',
+    newCode: 'The code of a new game:',
+    savedCode: 'The code you saved:',
+    typeCode: 'Fill in',
+    typeCodeTitle: 'Types the save code at "Offline login"',
+    copyCode: 'Copy',
+    saveHint: 'Key 0 in the main menu saves; so does a level won for the first time. The code is kept in this browser.',
+    keysTitle: 'Keys',
+    keys: [
+      ['W A S D', 'move (hold two at once)'],
+      ['↑ ← ↓ →', 'move as W A S D'],
+      ['1', 'menu: the levels'],
+      ['4 – 8', 'the levels: 1–5'],
+      ['B', 'back to the menu'],
+      ['0', 'menu: save'],
+      ['9', 'menu: achievements'],
+      ['Ctrl+E', 'menu: console'],
+      ['Ctrl+Z', 'menu: notice board'],
+      ['Enter', 'save code, door code'],
+    ],
+    restart: 'Restart',
+    showKeypad: 'On-screen keys',
+    hideKeypad: 'Hide on-screen keys',
+    keypad: 'On-screen keys',
+    'key Ctrl': 'Ctrl key',
+    'key Ctrl+E': 'Ctrl+E control console',
+    'key Ctrl+Z': 'Ctrl+Z notice board',
+    'key Aa': 'Letter case',
+    'key ⌫': 'Backspace',
+    'key Enter': 'Enter',
+    screen: 'Game screen',
+    input: 'Game input',
+    ended: '(The game has ended. Press any key or "Restart" to play again.)',
+    failed: 'The game cannot start: ',
+  },
+};
+let pageLanguage = gameLanguage();
+const pageText = (name) => pageTexts[pageLanguage][name];
+
+function element(tag, text) {
+  const made = document.createElement(tag);
+  made.textContent = text;
+  return made;
+}
+
+// Gives an element the text its data-text names, in the page's language.
+function fillText(target) {
+  const text = pageText(target.dataset.text);
+  const parts = Array.isArray(text)
+    ? text.flatMap(([key, meaning]) => [element('dt', key), element('dd', meaning)])
+    : text.split(/\[([^\]]*)\]/).map((part, i) => (i % 2 ? element('kbd', part) : part)).filter((part) => part !== '');
+  target.replaceChildren(...parts);
+}
+
+// Every text of the page in its language, and the switch that offers the other.
+function showTexts() {
+  document.documentElement.lang = pageText('htmlLang');
+  document.title = pageText('title');
+  for (const target of document.querySelectorAll('[data-text]')) fillText(target);
+  for (const target of document.querySelectorAll('[data-text-title]')) target.title = pageText(target.dataset.textTitle);
+  for (const target of document.querySelectorAll('[data-text-label]')) {
+    target.setAttribute('aria-label', pageText(target.dataset.textLabel));
+  }
+  const other = pageLanguage === 'en' ? 'zh' : 'en';
+  languageButton.textContent = other === 'en' ? 'English' : '中文';
+  languageButton.lang = other;
+}
+
 // xterm.js's screen-reader mode is left off: it ignores the text a phone's
 // keyboard sends as input events. The page keeps its own copy of the screen
 // for screen readers (see speakScreen).
-Terminal.strings.promptLabel = '游戏输入';
+Terminal.strings.promptLabel = pageText('input');
 const term = new Terminal({
   rows, cols: designCols, theme, fontFamily, fontSize: readableFontPx, convertEol: true,
   scrollback: 500, cursorBlink: false, allowProposedApi: false,
@@ -62,7 +195,9 @@ const term = new Terminal({
 const stage = document.getElementById('stage');
 const keypad = document.getElementById('keypad');
 const terminalFrame = document.getElementById('terminal');
+const languageButton = document.getElementById('language');
 term.open(terminalFrame);
+term.textarea.dataset.textLabel = 'input';
 
 // ---- The frame ------------------------------------------------------------
 // Everything shown since the last clear (the game's text and the typing's
@@ -439,19 +574,19 @@ document.addEventListener('visibilitychange', () => {
 const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
 const playLetters = 'BEIKLNTYZ';
 const digits = '1234567890';
-// label, game key code, Ctrl with it, the screen reader's name, the set it
-// belongs to ('play', 'typing' or both)
+// label, game key code, Ctrl with it, the set it belongs to ('play',
+// 'typing' or both); the screen reader's names are among the page's texts
 const crossKeys = [['W', 87], ['A', 65], ['S', 83], ['D', 68]]
   .map(([label, vk]) => ({ label, vk, set: 'play' }));
 const gridKeys = [
   ...[...digits].map((d) => ({ label: d, vk: d.charCodeAt(0) })),
   ...[...letters].map((l) => ({ label: l, vk: l.charCodeAt(0), set: playLetters.includes(l) ? undefined : 'typing' })),
-  { label: 'Ctrl', vk: vkControl, name: 'Ctrl 键', set: 'play' },
-  { label: 'Ctrl+E', vk: 69, ctrl: true, name: 'Ctrl+E 控制台', set: 'play' },
-  { label: 'Ctrl+Z', vk: 90, ctrl: true, name: 'Ctrl+Z 公告', set: 'play' },
-  { label: 'Aa', name: '大小写', set: 'typing', caseKey: true },
-  { label: '⌫', text: '\x7f', name: '退格', set: 'typing' },
-  { label: 'Enter', vk: 0, text: '\r', name: '回车' },
+  { label: 'Ctrl', vk: vkControl, set: 'play' },
+  { label: 'Ctrl+E', vk: 69, ctrl: true, set: 'play' },
+  { label: 'Ctrl+Z', vk: 90, ctrl: true, set: 'play' },
+  { label: 'Aa', set: 'typing', caseKey: true },
+  { label: '⌫', text: '\x7f', set: 'typing' },
+  { label: 'Enter', vk: 0, text: '\r' },
 ];
 let lowerCase = false;  // the letters type in lower case
 
@@ -471,7 +606,7 @@ function keyButton(key) {
   button.textContent = key.label;
   button.dataset.key = key.label;
   if (key.set) button.classList.add(key.set + '-only');
-  if (key.name) button.setAttribute('aria-label', key.name);
+  if (Object.hasOwn(pageTexts.zh, `key ${key.label}`)) button.dataset.textLabel = `key ${key.label}`;
   if (key.caseKey) {
     button.setAttribute('aria-pressed', 'false');
     button.addEventListener('pointerdown', (ev) => ev.preventDefault());
@@ -542,7 +677,8 @@ const keypadButton = document.getElementById('keypad-toggle');
 function showKeypad(on) {
   keypad.hidden = !on;
   document.body.classList.toggle('with-keypad', on);
-  keypadButton.textContent = on ? '隐藏屏幕按键' : '屏幕按键';
+  keypadButton.dataset.text = on ? 'hideKeypad' : 'showKeypad';
+  fillText(keypadButton);
   typingMode();
 }
 keypadButton.addEventListener('click', () => showKeypad(keypad.hidden));
@@ -643,7 +779,8 @@ function offeredCode() {
 function showCode(code) {
   savedCode = code;
   codeView.textContent = offeredCode();
-  codeLabel.textContent = code === null ? '新游戏的读档码:' : '你存档的读档码:';
+  codeLabel.dataset.text = code === null ? 'newCode' : 'savedCode';
+  fillText(codeLabel);
   updateButtons();
 }
 
@@ -827,43 +964,25 @@ function hostFor(run) {
   };
 }
 
-// ---- The language ----------------------------------------------------------
-// The game speaks the browser's language (its runtime puts navigator's first
-// language in LANG): English for English, else Chinese. The switch beside the
-// terminal chooses the other one; the choice is kept in the browser and
-// starts the game again in that language.
-const languageKey = 'mzq.lang';
-const languageButton = document.getElementById('language');
-
-function gameLanguage() {
-  const chosen = storage()?.getItem(languageKey);
-  if (chosen === 'zh' || chosen === 'en') return chosen;
-  return (navigator.languages?.[0] ?? navigator.language ?? '').startsWith('en') ? 'en' : 'zh';
-}
-
-function showLanguage() {
-  const lang = gameLanguage();
-  languageButton.textContent = lang === 'en' ? '中文' : 'English';
-  languageButton.lang = lang === 'en' ? 'zh' : 'en';
-}
-
+// The switch: the other language for the page and a new run of the game.
 languageButton.addEventListener('click', () => {
-  storage()?.setItem(languageKey, gameLanguage() === 'en' ? 'zh' : 'en');
-  showLanguage();
+  pageLanguage = pageLanguage === 'en' ? 'zh' : 'en';
+  try {
+    storage()?.setItem(languageKey, pageLanguage);
+  } catch { /* full or blocked: this visit only */ }
+  showTexts();
   startRun();
 });
 
-// The command line from the page address and the language switch: ?instant
-// skips the waits, ?news-host=https://... names the news host; --lang once
-// the player has chosen a language.
+// The command line from the page address and the page's language: ?instant
+// skips the waits, ?news-host=https://... names the news host.
 function gameArguments() {
   const query = new URLSearchParams(location.search);
   const args = ['-C', home];
   if (query.has('instant')) args.push('--instant');
   const host = query.get('news-host');
   if (host) args.push('--news-host', host);
-  const chosen = storage()?.getItem(languageKey);
-  if (chosen) args.push('--lang', chosen);
+  args.push('--lang', pageLanguage);
   return args;
 }
 
@@ -903,11 +1022,11 @@ function runEnded() {
   typing = false;
   typingMode();
   updateButtons();
-  show('\x1b[0m\r\n\x1b[90m(游戏已结束,按任意键或"重新开始"再玩一次)\x1b[0m');
+  show(`\x1b[0m\r\n\x1b[90m${pageText('ended')}\x1b[0m`);
 }
 
 function showFailure(error) {
-  show(`\x1b[91m游戏无法启动: ${error}\x1b[0m\r\n`);
+  show(`\x1b[91m${pageText('failed')}${error}\x1b[0m\r\n`);
 }
 
 document.getElementById('restart').addEventListener('click', startRun);
@@ -920,8 +1039,8 @@ for (const button of document.querySelectorAll('aside button')) {
 globalThis.mzqPage = { term, savedCode: () => savedCode };
 
 buildKeypad();
+showTexts();
 showKeypad(matchMedia('(pointer: coarse)').matches);
-showLanguage();
 fitTerminal();
 startRun();
 

@@ -323,6 +323,79 @@ async function smallKeys(page) {
     .map(({ key, box }) => `${key} ${box.width}x${box.height}`));
 }
 
+// ---- The page's own texts ----------------------------------------------------
+// [where, Chinese, English]: where is a selector, with @name for an
+// attribute's value; 'title' is the document's title. The Chinese column is
+// the page as it has always been.
+const pageLabels = [
+  ['title', '谜阵奇趣录 v0.5', 'Tales of the Riddle Maze v0.5'],
+  ['html@lang', 'zh-CN', 'en'],
+  ['h1', '谜阵奇趣录 v0.5', 'Tales of the Riddle Maze v0.5'],
+  ['header .help', '文字迷宫解谜游戏。新游戏:在“离线登录”处输入 K00n 回车,再输入 0 回车;W A S D 移动,数字键选菜单。',
+    'A puzzle game in text mazes. New game: at "Offline login" type K00n Enter, then 0 Enter; W A S D move, digits choose in menus.'],
+  ['header .help kbd', 'K00n', 'K00n'],
+  ['aside h2', '读档码', 'Save code'],
+  ['#code-label', '新游戏的读档码:', 'The code of a new game:'],
+  ['#type-code', '填入', 'Fill in'],
+  ['#type-code@title', '在“离线登录”时填入读档码', 'Types the save code at "Offline login"'],
+  ['#copy-code', '复制', 'Copy'],
+  ['aside .hint', '主菜单按 0 存档,首次通关也会存档;读档码保存在本浏览器里。',
+    'Key 0 in the main menu saves; so does a level won for the first time. The code is kept in this browser.'],
+  ['aside h2:nth-of-type(2)', '按键', 'Keys'],
+  ['.keys dt', 'W A S D / 方向键', 'W A S D'],
+  ['.keys dd', '移动(可同时按住)', 'move (hold two at once)'],
+  ['#restart', '重新开始', 'Restart'],
+  ['#keypad-toggle', '屏幕按键', 'On-screen keys'],
+  ['#language', 'English', '中文'],
+  ['#keypad@aria-label', '屏幕按键', 'On-screen keys'],
+  ['#screen-text@aria-label', '游戏画面', 'Game screen'],
+  ['#terminal textarea@aria-label', '游戏输入', 'Game input'],
+  ['#keypad [data-key="Ctrl"]@aria-label', 'Ctrl 键', 'Ctrl key'],
+  ['#keypad [data-key="Ctrl+E"]@aria-label', 'Ctrl+E 控制台', 'Ctrl+E control console'],
+  ['#keypad [data-key="Ctrl+Z"]@aria-label', 'Ctrl+Z 公告', 'Ctrl+Z notice board'],
+  ['#keypad [data-key="Aa"]@aria-label', '大小写', 'Letter case'],
+  ['#keypad [data-key="⌫"]@aria-label', '退格', 'Backspace'],
+  ['#keypad [data-key="Enter"]@aria-label', '回车', 'Enter'],
+];
+
+// The page's texts are those of the language ('zh' or 'en'), the keypad hidden.
+async function checkPageTexts(page, lang) {
+  const shown = await page.evaluate((wheres) => wheres.map((where) => {
+    if (where === 'title') return document.title;
+    const [selector, attribute] = where.split('@');
+    const found = document.querySelector(selector);
+    return found && (attribute ? found.getAttribute(attribute) : found.textContent);
+  }), pageLabels.map(([where]) => where));
+  const column = lang === 'zh' ? 1 : 2;
+  const wrong = pageLabels.map((label, i) => [label[0], label[column], shown[i]]).filter(([, want, got]) => want !== got);
+  check(wrong.length === 0, `texts not in ${lang}:\n${wrong.map(([w, want, got]) => `${w}: ${JSON.stringify(got)}, not ${JSON.stringify(want)}`).join('\n')}`);
+  if (lang === 'en') await checkNoChinese(page);
+}
+
+// No Chinese is left in the page's own texts but the language switch's.
+async function checkNoChinese(page) {
+  const chinese = await page.evaluate(() => {
+    const han = /[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]/;
+    const language = document.getElementById('language');
+    const found = [];
+    for (const root of document.querySelectorAll('header, aside, #keypad')) {
+      const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+      while (walker.nextNode()) {
+        if (han.test(walker.currentNode.data) && !language.contains(walker.currentNode)) found.push(walker.currentNode.data);
+      }
+    }
+    for (const labelled of document.querySelectorAll('[aria-label], [title]')) {
+      for (const name of ['aria-label', 'title']) {
+        const value = labelled.getAttribute(name) ?? '';
+        if (han.test(value) && labelled !== language) found.push(`${name}="${value}"`);
+      }
+    }
+    if (han.test(document.title)) found.push(document.title);
+    return found;
+  });
+  check(chinese.length === 0, `Chinese on the English page: ${chinese.join(' | ')}`);
+}
+
 // ---- The run ----------------------------------------------------------------
 const tls = makeCertificate();
 const news = await newsHost(tls, true);
@@ -585,6 +658,7 @@ try {
         `the save panel is not beside the terminal on the screen: ${JSON.stringify(panel)}`);
       check(await p.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'the page scrolls sideways');
       check(await p.textContent('#saved-code') === 'K00n', 'the new-game code is not offered');
+      await checkPageTexts(p, 'zh');
       const keys = await p.$$eval('.keys dt', (list) => list.map((d) => d.textContent));
       const missing = ['W A S D / 方向键', '1', '4 – 8', 'B', '0', '9', 'Ctrl+E', 'Ctrl+Z', 'Enter']
         .filter((k) => !keys.includes(k));
@@ -854,12 +928,17 @@ try {
     }
   });
 
-  await step('an English browser gets the game in English; the switch starts it in Chinese and keeps the choice', async () => {
+  await step('an English browser gets the page and the game in English; the switch changes both and keeps the choice', async () => {
     const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 }, locale: 'en-US' });
     try {
       await p.goto(`${base}?instant`);
       await waitText(p, 'Enter your save code (./file/userdata.txt)');
-      check(await p.textContent('#language') === '中文', 'the switch does not offer Chinese');
+      await checkPageTexts(p, 'en');
+      const helpLines = await p.$eval('header .help', (e) => e.clientHeight / parseFloat(getComputedStyle(e).lineHeight));
+      check(Math.round(helpLines) === 1, `the help takes ${helpLines} lines`);
+      const panel = await p.locator('aside').boundingBox();
+      check(panel.y + panel.height <= 768, `the panel runs off the screen: ${JSON.stringify(panel)}`);
+      await p.screenshot({ path: join(shots, 'english-first-view-1024x768.png') });
       await p.keyboard.type('K00n 0');
       await p.keyboard.press('Enter');
       await waitText(p, 'Choose the chapter you want to play:');
@@ -870,11 +949,35 @@ try {
       await p.screenshot({ path: join(shots, 'english-level-1.png') });
       await p.click('#language');
       await waitText(p, '离线登录');
-      check(await p.textContent('#language') === 'English', 'the switch does not offer English');
+      await checkPageTexts(p, 'zh');
       await p.reload();
       await waitText(p, '请输入读档码(./file/userdata.txt)');
+      await checkPageTexts(p, 'zh');
       await p.click('#language');
       await waitText(p, 'Offline login');
+      await checkPageTexts(p, 'en');
+      // The page's own line after a failed login is English too.
+      await p.keyboard.type('K?0n');
+      await p.keyboard.press('Enter');
+      await waitText(p, '(The game has ended. Press any key or "Restart" to play again.)');
+    } finally {
+      await context.close();
+    }
+  });
+
+  await step('on an English phone the keypad\'s keys have English names', async () => {
+    const { context, page: p } = await openPage({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, locale: 'en-GB',
+    });
+    try {
+      await p.goto(`${base}?instant`);
+      await waitText(p, 'Enter your save code (./file/userdata.txt)');
+      await checkNoChinese(p);
+      for (const name of ['Letter case', 'Backspace', 'Enter']) {
+        check(await p.getByRole('button', { name, exact: true }).count() === 1, `no key named ${name}`);
+      }
+      check(await p.textContent('#keypad-toggle') === 'Hide on-screen keys', 'the keypad button is not in English');
+      await p.screenshot({ path: join(shots, 'english-phone-390x844.png'), fullPage: true });
     } finally {
       await context.close();
     }
