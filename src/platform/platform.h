@@ -35,8 +35,10 @@ std::string gbk_to_utf8(std::string_view gbk);
 std::vector<std::string> program_arguments(int argc, char** argv);
 
 // Writes a message outside the game's screens (the version, the usage, a bad
-// command line) to standard output, or to standard error with to_error: as
-// text to a console (Windows: UTF-16), as UTF-8 bytes when redirected.
+// command line) to standard output, or to standard error with to_error.
+// Windows: as text to a console (UTF-16), as UTF-8 bytes when redirected.
+// POSIX: in the locale's codeset as the screens are (GBK, GB18030 or else
+// UTF-8), to a terminal and a pipe alike. The browser: UTF-8.
 void print_message(std::string_view utf8, bool to_error);
 
 // The user's language where the system keeps one of its own, as a locale or

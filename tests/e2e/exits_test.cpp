@@ -154,6 +154,26 @@ TEST_P(Exits, HangupEndsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Exits, both_terminal_kinds(), kind_param_name());
 
+// In a GBK terminal (a Chinese locale, so the game speaks Chinese) the line
+// on stderr after error 0x01 is written in GBK as the screen is, and reads
+// right under the error.
+TEST(ExitsInGbk, Error0x01LineReadsRight) {
+    spawn_options o = session(terminal_kind::plain);
+    o.codeset = "GBK";
+    pty_session s(o);
+    ASSERT_TRUE(s.expect(login_prompt()));
+    ASSERT_TRUE(s.type_line("Kz0n\r"));
+    exit_status st = s.wait_exit();
+    EXPECT_TRUE(exited_with(s, st, 1));
+    EXPECT_TRUE(s.expect(
+        login_prompt() +
+        frame{{"Kz0n", 7},
+              {"读入存档码错误,代码:0x01", 12},
+              {"mzq: 读档码是存档时显示的四个字符,例如Ka0n;要开始新游戏,请重新运行并输入K00n",
+               test::default_color}}));
+    EXPECT_TRUE(terminal_restored(s));
+}
+
 #if defined(__linux__)  // the subreaper that adopts the orphan is Linux's
 // The terminal's owner (here a forked copy of this test that plays the
 // terminal) is killed while the game shows its menu: the game, handed to

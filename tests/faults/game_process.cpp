@@ -49,8 +49,11 @@ std::vector<std::string> environment(const launch& how) {
         for (const auto& key : how.unset) replaced = replaced || key == name;
         if (!replaced) env.push_back(entry);
     }
-    // Output text is UTF-8 whatever the test machine's locale.
-    env.push_back("LC_ALL=C.UTF-8");
+    // Output text is UTF-8 whatever the test machine's locale, unless the
+    // test sets or removes LC_ALL itself to try the game in another locale.
+    bool own_locale = std::find(how.unset.begin(), how.unset.end(), "LC_ALL") != how.unset.end();
+    for (const auto& [key, value] : how.env) own_locale = own_locale || key == "LC_ALL";
+    if (!own_locale) env.push_back("LC_ALL=C.UTF-8");
     for (const auto& [key, value] : how.env) env.push_back(key + "=" + value);
     return env;
 }

@@ -76,6 +76,27 @@ TEST(TextEncoder, MissingGlyphsBecomeQuestionMarks) {
     EXPECT_EQ(gb18030("😀"), "\x94\x39\xfc\x36");
 }
 
+// A text that ends inside a character (a message written whole) ends with
+// a "?" for it once finished; the encoder then starts afresh.
+TEST(TextEncoder, FinishTurnsAHeldEndIntoAQuestionMark) {
+    const struct {
+        const char* codeset;
+        std::string text;
+        std::string out;
+    } cases[] = {
+        {"GBK", "你\xe5\xa5", "\xc4\xe3?"},  {"GBK", "a\xff", "a?"},
+        {"GBK", "你\n", "\xc4\xe3\n"},       {"GB18030", "\xf0\x9f\x98", "?"},
+        {"UTF-8", "a\xe5\xa5", "a\xe5\xa5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text) + " " + c.codeset);
+        text_encoder encode(c.codeset);
+        EXPECT_EQ(encode(c.text) + encode.finish(), c.out);
+        EXPECT_EQ(encode.finish(), "");
+        EXPECT_EQ(encode("a"), "a");
+    }
+}
+
 // Only the C locale and names with a UTF-8 codeset skip loading the locale;
 // a GBK name, or one whose codeset the name does not show, is loaded.
 TEST(TextEncoder, LocaleNamesKnownPlain) {

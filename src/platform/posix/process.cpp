@@ -1,9 +1,10 @@
 // The process's own services on POSIX systems, and in the browser build,
-// whose runtime is a POSIX one: arguments and messages are UTF-8 bytes as they
-// come; the user's language is the locale's, in the environment (the
-// browser's runtime puts the page's language there); a terminal window belongs to its shell and the
-// page is the browser's, so neither takes the game's title nor needs to be kept open.
-#include <cstdio>
+// whose runtime is a POSIX one: arguments are UTF-8 bytes as they come; the
+// user's language is the locale's, in the environment (the browser's runtime
+// puts the page's language there); a terminal window belongs to its shell and
+// the page is the browser's, so neither takes the game's title nor needs to
+// be kept open. Messages are written apart, in the terminal's codeset
+// (messages.cpp) or the page's UTF-8 (web/messages.cpp).
 #include <string>
 #include <vector>
 
@@ -23,12 +24,6 @@ bool released_as_folder() {
 
 std::string variable_reference(std::string_view name) {
     return "$" + std::string(name);
-}
-
-void print_message(std::string_view utf8, bool to_error) {
-    std::FILE* stream = to_error ? stderr : stdout;
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
-    std::fflush(stream);
 }
 
 std::string system_language() {

@@ -83,6 +83,12 @@ std::string text_encoder::operator()(std::string_view utf8) {
     return out;
 }
 
+std::string text_encoder::finish() {
+    if (tail_.empty()) return {};
+    tail_.clear();
+    return "?";
+}
+
 namespace {
 
 bool gb_lead(unsigned char b) {

@@ -35,6 +35,9 @@ class text_encoder {
     // next write shows it broken); one the codeset lacks, or a broken one,
     // becomes "?".
     std::string operator()(std::string_view utf8);
+    // The end of the text: a character still held is broken and becomes "?"
+    // (empty when nothing is held).
+    std::string finish();
 
   private:
     static iconv_t none() { return reinterpret_cast<iconv_t>(-1); }

@@ -1,0 +1,137 @@
+// Messages outside the game's screens in the user's codeset, the real binary
+// on pipes: in a GBK or GB18030 locale the version, the help, a bad command
+// line, a folder the game cannot use and a wrong save code come out as that
+// codeset's form of what a UTF-8 locale gets, on standard output and standard
+// error alike (a GBK user's pipe expects GBK, as the terminal does); the C
+// locale keeps UTF-8.
+#include <iconv.h>
+#include <locale.h>
+
+#include "fault_test.h"
+
+namespace mzq::faults {
+namespace {
+
+// The variables that could choose a locale or a language over LANG.
+const std::vector<std::string> locale_overrides = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"};
+
+// UTF-8 text in codeset, converted by iconv; a character the codeset lacks
+// fails the test.
+std::string from_utf8(const std::string& text, const std::string& codeset) {
+    iconv_t cd = iconv_open(codeset.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv cannot convert UTF-8 to " << codeset;
+        return text;
+    }
+    std::string in = text;
+    std::string out(in.size() + 4, '\0');  // no character grows from UTF-8 to these
+    char* src = in.data();
+    char* dst = out.data();
+    std::size_t left = in.size(), room = out.size();
+    if (iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1)) {
+        ADD_FAILURE() << codeset << " cannot hold " << ::testing::PrintToString(text);
+    }
+    iconv_close(cd);
+    out.resize(out.size() - room);
+    return out;
+}
+
+bool holds_non_ascii(const std::string& s) {
+    for (char ch : s) {
+        if (static_cast<unsigned char>(ch) >= 0x80) return true;
+    }
+    return false;
+}
+
+// The game installed as the package lays it out (the program in
+// usr/games/, its notice in usr/share/games/mzq/), started from an empty
+// folder: it keeps its files in the per-user folder. The locale is LANG's.
+class Codesets : public fault_test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(dir() / "usr" / "games");
+        fs::copy_file(MZQ_BINARY, program());
+        const fs::path strings = dir() / "usr" / "share" / "games" / "mzq" / "strings";
+        fs::create_directories(strings);
+        fs::copy_file(fs::path(MZQ_ASSETS_DIR) / "strings" / "notice1.mzq",
+                      strings / "notice1.mzq");
+        fs::create_directories(dir() / "here");
+        fs::create_directories(dir() / "data");
+    }
+
+    outcome run(const std::string& locale, std::vector<std::string> args, std::string_view input,
+                std::vector<std::pair<std::string, std::string>> env) {
+        launch how;
+        how.program = program();
+        how.args = std::move(args);
+        how.dir = dir() / "here";
+        how.env = std::move(env);
+        how.env.emplace_back("LANG", locale);
+        how.unset = locale_overrides;
+        return run_game(how, input);
+    }
+
+    fs::path program() const { return dir() / "usr" / "games" / "mzq"; }
+};
+
+// Each message as a GBK or GB18030 locale gets it: the bytes of the same
+// run in zh_CN.UTF-8, converted; standard output and standard error each.
+TEST_F(Codesets, MessagesInTheLocalesCodeset) {
+    const std::string data = (dir() / "data").string();
+    const std::string blocker = (dir() / "blocker").string();
+    write_file(blocker, "a file, not a folder");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+        std::string data_home;
+        int status;
+    } cases[] = {
+        {"the version", {"-V"}, "", data, 0},
+        {"the help", {"-h"}, "", data, 0},
+        {"an unknown option", {"--bogus"}, "", data, 2},
+        {"a folder that is not there", {"-C", (dir() / "none").string()}, "", data, 2},
+        {"no per-user folder", {"--instant"}, "K00n 0\n", blocker, 3},
+        {"a wrong save code", {"--instant"}, "Kz0n\n", data, 1},
+    };
+    for (const char* codeset : {"GBK", "GB18030"}) {
+        const std::string locale = std::string("zh_CN.") + codeset;
+        locale_t loc = ::newlocale(LC_CTYPE_MASK, locale.c_str(), static_cast<locale_t>(nullptr));
+        ASSERT_TRUE(loc) << "no locale " << locale << ": scripts/test-locales.sh makes it";
+        ::freelocale(loc);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(locale + ": " + c.what);
+            const std::vector<std::pair<std::string, std::string>> env = {
+                {"XDG_DATA_HOME", c.data_home}};
+            const outcome utf8 = run("zh_CN.UTF-8", c.args, c.input, env);
+            const outcome got = run(locale, c.args, c.input, env);
+            ASSERT_TRUE(utf8.exited_with(c.status)) << account(utf8);
+            EXPECT_TRUE(got.exited_with(c.status)) << account(got);
+            // The case shows a conversion: every stream the run wrote holds Chinese.
+            for (const std::string* text : {&utf8.out, &utf8.err}) {
+                EXPECT_TRUE(text->empty() || holds_non_ascii(*text)) << *text;
+            }
+            EXPECT_FALSE(utf8.out.empty() && utf8.err.empty());
+            EXPECT_EQ(got.out, from_utf8(utf8.out, codeset)) << account(got);
+            EXPECT_EQ(got.err, from_utf8(utf8.err, codeset)) << account(got);
+        }
+    }
+}
+
+// The C locale, whose codeset is ASCII, and a UTF-8 one take the game's
+// UTF-8 as it is: the Chinese line after a wrong code, byte for byte.
+TEST_F(Codesets, PlainLocalesKeepUtf8) {
+    const std::string code_help =
+        "mzq: 读档码是存档时显示的四个字符,例如Ka0n;要开始新游戏,请重新运行并输入K00n\n";
+    for (const char* locale : {"C", "POSIX", "C.UTF-8", "zh_CN.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const outcome o = run(locale, {"--instant", "--lang", "zh"}, "Kz0n\n",
+                              {{"XDG_DATA_HOME", (dir() / "data").string()}});
+        EXPECT_TRUE(o.exited_with(1)) << account(o);
+        EXPECT_EQ(o.err, code_help);
+        EXPECT_NE(o.out.find("读入存档码错误,代码:0x01"), std::string::npos) << account(o);
+    }
+}
+
+}  // namespace
+}  // namespace mzq::faults
