@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the locales the end-to-end tests type Chinese in, a GBK and a
-# GB18030 terminal, when they are missing: a fresh Debian has neither, so
-# they are made from the locales package with localedef.
+# GB18030 terminal, and the fault tests read the game's messages in, when
+# they are missing: a fresh Debian has neither, so they are made from the
+# locales package with localedef.
 set -eu
 "$(dirname "$0")/install-missing.sh" locales
 sudo_cmd=""
