@@ -4,4 +4,4 @@
 set -eu
 # shellcheck disable=SC2086
 exec "$(dirname "$0")/install-missing.sh" cmake ninja-build g++ clang libgtest-dev libgmock-dev \
-    libvterm-dev libbenchmark-dev gettext curl openssl ca-certificates "$@"
+    libvterm-dev libbenchmark-dev gettext clang-format clang-tidy curl openssl ca-certificates "$@"

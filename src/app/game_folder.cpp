@@ -46,7 +46,7 @@ std::string installed_data_dir() {
 #ifdef MZQ_DATA_FROM_PROGRAM
     const std::string program = program_folder();
     if (program.empty()) return "";
-    const std::string data = beside(program, MZQ_DATA_FROM_PROGRAM);
+    std::string data = beside(program, MZQ_DATA_FROM_PROGRAM);
     if (is_folder(data)) return data;
 #endif
     return "";
@@ -83,7 +83,7 @@ game_folder choose_folder(const folder_facts& facts) {
     if (!facts.dir_option.empty()) {
         folder.kind = folder_kind::option;
         folder.work = join(facts.current, facts.dir_option);
-    } else if (facts.current_has_notice) {
+    } else if (facts.current_has_notice) {  // NOLINT(bugprone-branch-clone): the rule's order
         folder.kind = folder_kind::current;
         folder.work = facts.current;
     } else if (!facts.program_with_notice.empty()) {

@@ -64,7 +64,7 @@ const ending_row<ending> endings[] = {
 
 // The key hunt, in the only order play can take it.
 enum class hunt {
-    start,           // the door not reached yet; no key anywhere
+    door_unseen,     // the door not reached yet; no key anywhere
     door_seen,       // the key waits at its first spot
     key_fled,        // it ran to its second spot
     key_fled_twice,  // and to its third
@@ -79,13 +79,13 @@ enum class direct_return { none, armed, lost };
 struct level1 {
     maze m = maze::copy_of(map1, rows, cols);
     pos p = start;
-    hunt state = hunt::start;
+    hunt state = hunt::door_unseen;
     direct_return way_back = direct_return::none;
 };
 
 const char* status_text(hunt state) {
     switch (state) {
-        case hunt::start:
+        case hunt::door_unseen:
             return tr("尝试着使用W,A,S,D控制角色进入大门吧!");
         case hunt::door_seen:
             return tr("你没有钥匙打不开门,钥匙就在地图的某个角落,加油!");
@@ -119,7 +119,7 @@ void visit_door(level1& s) {
 // The turn's event checks, in order, on the position after the moves; each
 // sees what the ones before it did. Returns the ending the turn reached.
 std::optional<ending> event_checks(level1& s) {
-    if (s.state == hunt::start && s.p == door) visit_door(s);
+    if (s.state == hunt::door_unseen && s.p == door) visit_door(s);
     if (s.way_back == direct_return::armed && (s.p.row == detour_line || s.p.col == detour_line)) {
         s.way_back = direct_return::lost;
     }

@@ -12,6 +12,9 @@ namespace mzq {
 const char* const continue_prompt = N_("按任意键继续游戏");
 
 namespace {
+// The movement poll's keys, in the order it tests them.
+constexpr int move_keys[] = {'D', 'A', 'S', 'W'};
+
 // A level's intro shows on every attempt until its first clear, unless
 // stories are hidden.
 bool intro_due(int level) {
@@ -41,7 +44,7 @@ maze maze::copy_of(int offset, int rows, int cols) {
     maze m;
     m.rows = rows;
     m.cols = cols;
-    m.cells.assign(c + offset, c + offset + rows * cols);
+    m.cells.assign(c + offset, c + offset + static_cast<std::ptrdiff_t>(rows) * cols);
     return m;
 }
 
@@ -119,7 +122,7 @@ bool try_move(const maze& m, pos& p, int key, const bounds& b) {
 }
 
 void move_poll(const maze& m, pos& p, const bounds& b) {
-    for (int key : {'D', 'A', 'S', 'W'}) try_move(m, p, key, b);
+    for (int key : move_keys) try_move(m, p, key, b);
 }
 
 void level_start(int level, const char* story, after_intro after) {

@@ -40,7 +40,10 @@ struct maze {
     std::int32_t at(pos p) const { return at(p.row, p.col); }
 
   private:
-    std::size_t index(int row, int col) const { return static_cast<std::size_t>(row * cols + col); }
+    std::size_t index(int row, int col) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+               static_cast<std::size_t>(col);
+    }
 };
 
 // How a cell is drawn: a two-column glyph (or two spaces) and its colour;

@@ -28,8 +28,9 @@ std::string out(std::int32_t coins, std::int32_t progress, const std::int32_t ac
 
 // The code replaces the save file whole and durably (see replace_file), so
 // that neither an interrupted save nor a power cut leaves a torn or lost code.
-bool output(std::string code) {
-    make_folders(save_folder);  // a failure shows as the save's own failure
+// It takes a copy of the code, as the game documents it.
+bool output(std::string code) {  // NOLINT(performance-unnecessary-value-param)
+    make_folders(save_folder);   // a failure shows as the save's own failure
     return replace_file(save_path, code);
 }
 

@@ -19,7 +19,7 @@ namespace {
 const char* const notice_path = "./strings/notice1.mzq";
 // The shipped notice is about 550 bytes; a larger file than this is no notice
 // (it would only scroll the board away), and shows as a line saying so.
-constexpr std::size_t notice_max_bytes = 64 * 1024;
+constexpr std::size_t notice_max_bytes = std::size_t{64} * 1024;
 constexpr std::size_t header_bytes = 17;
 constexpr std::size_t d_blanks = 54;
 constexpr std::size_t e_blanks = 49;

@@ -123,8 +123,9 @@ void logo(handle) {
 // Types the text glyph by glyph, 30 ms per GBK byte (a letter one step, a
 // Chinese glyph two), against absolute deadlines so that slow writes do not
 // stretch the story. Each glyph is shown as it is typed; with --instant,
-// nothing is typed, and the text goes out a line at a time.
-void print(std::string text, handle) {
+// nothing is typed, and the text goes out a line at a time. It takes a copy
+// of the text, as the game documents it.
+void print(std::string text, handle) {  // NOLINT(performance-unnecessary-value-param)
     backend& con = console();
     const bool space_breaks = spaces_break_lines();
     color(bright_magenta);

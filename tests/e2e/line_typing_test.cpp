@@ -139,8 +139,8 @@ TEST_P(TypedInCodeset, ChineseEchoedAndErasedWhole) {
 INSTANTIATE_TEST_SUITE_P(Codesets, TypedInCodeset,
                          ::testing::Values(typed_glyph{"GBK", "\xba\xc3", "好"},
                                            typed_glyph{"GB18030", "\x95\x32\x82\x36", "𠀀"}),
-                         [](const ::testing::TestParamInfo<typed_glyph>& info) {
-                             return std::string(info.param.codeset);
+                         [](const ::testing::TestParamInfo<typed_glyph>& param_info) {
+                             return std::string(param_info.param.codeset);
                          });
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_P(PlainTerminal, PlaysWithoutEscapes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, PlainTerminal, ::testing::ValuesIn(plain_terms),
-                         [](const ::testing::TestParamInfo<term_case>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<term_case>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 }  // namespace

@@ -90,10 +90,10 @@ void PrintTo(const screen_case& c, std::ostream* os) {
 }
 
 // A plain terminal window of this size; seed_strings: the notice board's file.
-spawn_options window(int rows, int cols, bool seed_strings) {
+spawn_options window(int window_rows, int window_cols, bool seed_strings) {
     spawn_options o = session(terminal_kind::plain);
-    o.rows = rows;
-    o.cols = cols;
+    o.rows = window_rows;
+    o.cols = window_cols;
     if (seed_strings) o.seed = {shipped_strings};
     return o;
 }
@@ -185,9 +185,9 @@ const too_small_case too_small[] = {
 };
 
 // The notice: the size needed in white, the window's own in grey.
-test::frame size_notice(const std::string& need, int rows, int cols) {
+test::frame size_notice(const std::string& need, int window_rows, int window_cols) {
     return {{"窗口太小,请放大到" + need + "(列x行)", 7},
-            {"现在是" + std::to_string(cols) + "x" + std::to_string(rows), 8}};
+            {"现在是" + std::to_string(window_cols) + "x" + std::to_string(window_rows), 8}};
 }
 
 void PrintTo(const too_small_case& c, std::ostream* os) {
@@ -223,13 +223,13 @@ TEST(TooSmallWindow, NewScreenThatDoesNotFitShowsTheNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TooSmall, ::testing::ValuesIn(too_small),
-                         [](const ::testing::TestParamInfo<too_small_case>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<too_small_case>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 INSTANTIATE_TEST_SUITE_P(Screens, Resize, ::testing::ValuesIn(screens),
-                         [](const ::testing::TestParamInfo<screen_case>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<screen_case>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 }  // namespace

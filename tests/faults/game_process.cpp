@@ -192,14 +192,14 @@ void game_process::pump(int timeout_ms) {
 
 void game_process::reap(bool block) {
     int status = 0;
-    rusage usage{};
+    rusage resources{};
     pid_t r;
     do {
-        r = wait4(pid_, &status, block ? 0 : WNOHANG, &usage);
+        r = wait4(pid_, &status, block ? 0 : WNOHANG, &resources);
     } while (r < 0 && errno == EINTR);
     if (r != pid_) return;
     ended_ = true;
-    result_.peak_rss_kb = usage.ru_maxrss;
+    result_.peak_rss_kb = resources.ru_maxrss;
     if (WIFEXITED(status)) result_.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
 }

@@ -32,12 +32,12 @@ inline char color_id(int color) {
 // One line of an expected frame.
 struct shown_line {
     // Every glyph of the line in this colour (1-15, or default_color).
-    shown_line(std::string text, int color) : text(std::move(text)), colors(1, color_id(color)) {}
-    // colors: the colour id of each column, '.' for a blank one; a single id
+    shown_line(std::string line, int color) : text(std::move(line)), colors(1, color_id(color)) {}
+    // line_colors: the colour id of each column, '.' for a blank one; a single id
     // stands for every glyph of the line.
-    shown_line(std::string text, std::string colors)
-        : text(std::move(text)), colors(std::move(colors)) {}
-    shown_line(std::string text, char color) = delete;  // a colour is a number or a string
+    shown_line(std::string line, std::string line_colors)
+        : text(std::move(line)), colors(std::move(line_colors)) {}
+    shown_line(std::string line, char color) = delete;  // a colour is a number or a string
 
     std::string text;
     std::string colors;

@@ -115,10 +115,10 @@ session::~session() {
 
 bool session::read_once(milliseconds timeout) {
     std::size_t before = log_.size();
-    std::string chunk;
-    if (proc_->read(chunk, timeout) == 0) return false;
-    chunks_.push_back({before + chunk.size(), steady::now()});
-    feed(chunk);
+    std::string bytes;
+    if (proc_->read(bytes, timeout) == 0) return false;
+    chunks_.push_back({before + bytes.size(), steady::now()});
+    feed(bytes);
     return true;
 }
 

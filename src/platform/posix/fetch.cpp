@@ -83,6 +83,7 @@ constexpr int signal_count = 32;
 // not start.
 pid_t start_curl(std::vector<std::string>& args, std::size_t max_bytes, int& out) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int ends[2];

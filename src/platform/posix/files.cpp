@@ -135,9 +135,10 @@ void remove_stale_temp_files(const std::string& path) {
     const std::string base = path.substr(path.find_last_of('/') + 1);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
+    const std::string prefix = folder + "/";
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (is_temporary_name(name, base)) remove_if_stale(folder + "/" + name);
+        if (is_temporary_name(name, base)) remove_if_stale(prefix + name);
     }
     ::closedir(dir);
 }

@@ -20,6 +20,7 @@ bool known_plain_locale(std::string_view name) {
     return lower.find(".utf-8") != std::string::npos || lower.find(".utf8") != std::string::npos;
 }
 
+namespace {
 // The locale name LC_CTYPE takes from the environment, the first of
 // LC_ALL, LC_CTYPE and LANG that is set and not empty.
 std::string_view ctype_locale_name() {
@@ -29,6 +30,7 @@ std::string_view ctype_locale_name() {
     }
     return "";
 }
+}  // namespace
 
 // Most locales name their codeset, and loading one only to learn that it
 // is UTF-8 costs the start-up several files; only the others are loaded.
