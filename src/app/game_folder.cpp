@@ -71,7 +71,7 @@ void set_per_user(game_folder& folder, const char* variable, const std::string& 
     if (base_exists) {
         folder.work = join(base, below);
     } else {
-        folder.error = fill(tr_msg("%s (%s) 不存在"), {variable, base});
+        folder.error = fill(tr_msg("%s (%s) 不存在"), {variable, system_text(base)});
     }
 }
 

@@ -35,7 +35,7 @@ constexpr const char* code_help =
 // Says why the game cannot work in its folder; returns the exit status.
 int folder_failure(const mzq::game_folder& folder, const std::string& reason) {
     using mzq::fill, mzq::tr_msg;
-    const std::string& work = folder.work;
+    const std::string work = mzq::system_text(folder.work);
     if (folder.kind == mzq::folder_kind::option) {
         mzq::print_message(fill(tr_msg("mzq: 无法在 %s 中运行: %s\n"), {work, reason}), true);
         return 2;

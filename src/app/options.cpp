@@ -19,7 +19,7 @@ namespace {
 std::string files_text(const game_folder& folder) {
     std::string files;
     if (folder.error.empty()) {
-        files = fill(tr_msg("文件: 游戏把它们放在 %s\n"), {folder.work});
+        files = fill(tr_msg("文件: 游戏把它们放在 %s\n"), {system_text(folder.work)});
         if (folder.kind == folder_kind::per_user)
             files += tr_msg("  (你自己的文件夹,首次启动时建立)\n");
     } else {
@@ -33,7 +33,8 @@ std::string files_text(const game_folder& folder) {
                          "  %s  公告栏"),
                   {native_path("file/userdata.txt"), native_path("strings/notice1.mzq")});
     if (!folder.shipped_notice.empty()) {
-        files += fill(tr_msg(",否则为\n                       %s"), {folder.shipped_notice});
+        files += fill(tr_msg(",否则为\n                       %s"),
+                      {system_text(folder.shipped_notice)});
     }
     return files + "\n";
 }
@@ -76,7 +77,8 @@ options parse_options(const std::vector<std::string>& args) {
         auto language = [&](const std::string& name) {
             o.lang = spoken_language(name);
             if (o.lang.empty()) {
-                o.error = fill(tr_msg("mzq: 未知的语言: %s (可选 %s)"), {name, language_list()});
+                o.error = fill(tr_msg("mzq: 未知的语言: %s (可选 %s)"),
+                               {system_text(name), language_list()});
             }
         };
         if (a == "-C") {
@@ -99,7 +101,7 @@ options parse_options(const std::vector<std::string>& args) {
         } else if (a == "-V" || a == "--version") {
             o.version = true;
         } else {
-            o.error = fill(tr_msg("mzq: 未知的选项: %s"), {a});
+            o.error = fill(tr_msg("mzq: 未知的选项: %s"), {system_text(a)});
         }
         if (!o.error.empty()) break;
     }

@@ -41,6 +41,12 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // UTF-8), to a terminal and a pipe alike. The browser: UTF-8.
 void print_message(std::string_view utf8, bool to_error);
 
+// Text the system handed the game (an argument, a folder's path, an
+// environment variable's value) as UTF-8, for the player to read. POSIX names
+// things in the locale's codeset: under GBK or GB18030 the text is converted,
+// a byte that starts no character becoming "?"; elsewhere it is UTF-8 already.
+std::string system_text(std::string_view bytes);
+
 // The user's language where the system keeps one of its own, as a locale or
 // language name ("en-US"): Windows' user interface language. Empty where the
 // language is the locale's, which the environment names (POSIX; the browser,
@@ -110,8 +116,8 @@ bool path_exists(const std::string& path);
 // Whether path starts at a root (POSIX: "/"; Windows also a backslash or a
 // drive letter with its colon) rather than in the current folder.
 bool is_absolute_path(std::string_view path);
-// A path as the platform's own shell writes it, for the player to read:
-// unchanged on POSIX, each "/" a backslash on Windows.
+// A path as the platform's own shell writes it, for the player to read: its
+// system_text on POSIX, each "/" a backslash on Windows.
 std::string native_path(std::string_view path);
 // An environment variable as the platform's own shell names it: $NAME on
 // POSIX, %NAME% on Windows.

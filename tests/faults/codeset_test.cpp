@@ -76,23 +76,24 @@ class Codesets : public fault_test {
 
 // Each message as a GBK or GB18030 locale gets it: the bytes of the same
 // run in zh_CN.UTF-8, converted; standard output and standard error each.
+// The names the run is given (its arguments, its data folder) are Chinese,
+// written in each locale's own codeset as its shell would pass them.
 TEST_F(Codesets, MessagesInTheLocalesCodeset) {
-    const std::string data = (dir() / "data").string();
-    const std::string blocker = (dir() / "blocker").string();
-    write_file(blocker, "a file, not a folder");
     const struct {
         const char* what;
         std::vector<std::string> args;
         std::string input;
-        std::string data_home;
+        const char* data_home;  // below the test's folder
         int status;
     } cases[] = {
-        {"the version", {"-V"}, "", data, 0},
-        {"the help", {"-h"}, "", data, 0},
-        {"an unknown option", {"--bogus"}, "", data, 2},
-        {"a folder that is not there", {"-C", (dir() / "none").string()}, "", data, 2},
-        {"no per-user folder", {"--instant"}, "K00n 0\n", blocker, 3},
-        {"a wrong save code", {"--instant"}, "Kz0n\n", data, 1},
+        {"the version", {"-V"}, "", "数据", 0},
+        {"the help, naming the per-user folder", {"-h"}, "", "数据", 0},
+        {"an unknown option", {"--帮助"}, "", "数据", 2},
+        {"an unknown language", {"--lang", "中文"}, "", "数据", 2},
+        {"a folder that is not there", {"-C", "没有的目录"}, "", "数据", 2},
+        {"a per-user folder under a file", {"--instant"}, "K00n 0\n", "一个文件", 3},
+        {"no base for the per-user folder", {"--instant"}, "K00n 0\n", "不在", 3},
+        {"a wrong save code", {"--instant"}, "Kz0n\n", "数据", 1},
     };
     for (const char* codeset : {"GBK", "GB18030"}) {
         const std::string locale = std::string("zh_CN.") + codeset;
@@ -101,10 +102,18 @@ TEST_F(Codesets, MessagesInTheLocalesCodeset) {
         ::freelocale(loc);
         for (const auto& c : cases) {
             SCOPED_TRACE(locale + ": " + c.what);
-            const std::vector<std::pair<std::string, std::string>> env = {
-                {"XDG_DATA_HOME", c.data_home}};
-            const outcome utf8 = run("zh_CN.UTF-8", c.args, c.input, env);
-            const outcome got = run(locale, c.args, c.input, env);
+            // The same run in each locale, its names in that locale's codeset.
+            auto run_in = [&](const std::string& run_locale, const std::string& names) {
+                auto name = [&](const std::string& utf8) { return from_utf8(utf8, names); };
+                fs::create_directories(dir() / name("数据"));
+                write_file((dir() / name("一个文件")).string(), "a file, not a folder");
+                std::vector<std::string> args;
+                for (const std::string& arg : c.args) args.push_back(name(arg));
+                return run(run_locale, args, c.input,
+                           {{"XDG_DATA_HOME", (dir() / name(c.data_home)).string()}});
+            };
+            const outcome utf8 = run_in("zh_CN.UTF-8", "UTF-8");
+            const outcome got = run_in(locale, codeset);
             ASSERT_TRUE(utf8.exited_with(c.status)) << account(utf8);
             EXPECT_TRUE(got.exited_with(c.status)) << account(got);
             // The case shows a conversion: every stream the run wrote holds Chinese.

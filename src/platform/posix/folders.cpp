@@ -69,7 +69,7 @@ bool is_absolute_path(std::string_view path) {
 }
 
 std::string native_path(std::string_view path) {
-    return std::string(path);
+    return system_text(path);
 }
 
 }  // namespace mzq

@@ -43,6 +43,11 @@ void print_message(std::string_view utf8, bool to_error) {
     write_text(h, is_console(h), utf8);
 }
 
+// Arguments, folders and variables come through the wide API as UTF-8.
+std::string system_text(std::string_view bytes) {
+    return std::string(bytes);
+}
+
 // A console opened for the game alone lists one process; one opened by cmd,
 // PowerShell or a terminal lists the shell as well.
 void keep_window_open(std::string_view prompt) {
