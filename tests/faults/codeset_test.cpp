@@ -128,7 +128,8 @@ TEST_F(Codesets, MessagesInTheLocalesCodeset) {
 }
 
 // The C locale, whose codeset is ASCII, and a UTF-8 one take the game's
-// UTF-8 as it is: the Chinese line after a wrong code, byte for byte.
+// UTF-8 as it is: the Chinese line after a wrong code, byte for byte, and a
+// folder's name, even one that is no UTF-8 (不存在 in GBK), as it was given.
 TEST_F(Codesets, PlainLocalesKeepUtf8) {
     const std::string code_help =
         "mzq: 读档码是存档时显示的四个字符,例如Ka0n;要开始新游戏,请重新运行并输入K00n\n";
@@ -139,6 +140,12 @@ TEST_F(Codesets, PlainLocalesKeepUtf8) {
         EXPECT_TRUE(o.exited_with(1)) << account(o);
         EXPECT_EQ(o.err, code_help);
         EXPECT_NE(o.out.find("读入存档码错误,代码:0x01"), std::string::npos) << account(o);
+        for (const std::string folder : {"没有的目录", "\xb2\xbb\xb4\xe6\xd4\xda"}) {
+            const outcome bad = run(locale, {"--lang", "zh", "-C", folder}, "", {});
+            EXPECT_TRUE(bad.exited_with(2)) << account(bad);
+            EXPECT_EQ(bad.err, "mzq: 无法在 " + (dir() / "here" / folder).string() +
+                                   " 中运行: No such file or directory\n");
+        }
     }
 }
 
