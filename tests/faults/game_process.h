@@ -18,9 +18,10 @@ namespace mzq::faults {
 namespace fs = std::filesystem;
 using clock = std::chrono::steady_clock;
 
-// How long any run may take before it counts as hung. Generous: it guards
-// against a spin or a block, it does not measure speed.
-constexpr std::chrono::seconds hang_guard{5};
+// How long any run may take before it counts as hung. Generous, since builds
+// beside the tests can slow a run many times over: it guards against a spin
+// or a block, it does not measure speed.
+constexpr std::chrono::seconds hang_guard{15};
 
 // What a run is started with.
 struct launch {

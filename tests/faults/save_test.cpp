@@ -220,7 +220,7 @@ TEST_F(Saves, KilledAtRandomNeverTearsTheSave) {
     // first save and the time of each save after it.
     auto timed_run = [&](const std::string& input) {
         auto begin = clock::now();
-        outcome o = run_game(how, input, std::chrono::seconds(30));
+        outcome o = run_game(how, input, std::chrono::seconds(60));
         EXPECT_TRUE(o.exited_with(0)) << account(o);
         EXPECT_EQ(read_file(dir() / "file" / "userdata.txt"), code);
         write_file(dir() / "file" / "userdata.txt", old_code);
