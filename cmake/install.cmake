@@ -1,56 +1,90 @@
 # The installed game on Linux and other Unix systems, laid out the way Debian
 # ships its terminal games, and its Debian package (`cpack -G DEB`, see
 # scripts/package-deb.sh):
-#   games/mzq                              the program
-#   share/games/mzq/strings/notice1.mzq    the notice it ships (and notice1.en.mzq)
-#   share/man/man6/mzq.6.gz                the manual page
-#   share/doc/mzq/                         README.md, copyright, changelog.gz
+#   games/mzq                                   the program
+#   share/games/mzq/strings/notice1*.mzq        the notice it ships, and its
+#                                               translations (notice1.en.mzq)
+#   share/man/man6/mzq.6.gz                     the manual page
+#   share/doc/mzq/                              README.gz (the player's guide),
+#                                               copyright, changelog.gz
+#   share/applications/org.example.mzq.desktop  the entry among the desktop's
+#                                               games; it runs in a terminal
+#   share/icons/hicolor/*/apps/mzq.png          its icon, 48 and 256 pixels
+#   share/metainfo/org.example.mzq.metainfo.xml what software centres show
+#   share/lintian/overrides/mzq                 (/usr only) what Debian's
+#                                               checker is told, and why
 # The program finds its data folder from its own place (games/ -> the data
-# folder), so an installed tree works wherever it is unpacked.
+# folder), so an installed tree works wherever it is unpacked. The manual
+# page and the desktop entry name the installed paths: they are filled in at
+# install time, for the prefix the game is installed to.
 include(GNUInstallDirs)
+include(${PROJECT_SOURCE_DIR}/cmake/player-docs.cmake)
 
 set(mzq_games_dir games)
 set(mzq_data_dir ${CMAKE_INSTALL_DATADIR}/games/mzq)
+set(mzq_app_id org.example.mzq)
 file(RELATIVE_PATH mzq_data_from_program
     ${CMAKE_INSTALL_PREFIX}/${mzq_games_dir} ${CMAKE_INSTALL_FULL_DATADIR}/games/mzq)
 target_compile_definitions(mzq_app PRIVATE MZQ_DATA_FROM_PROGRAM="${mzq_data_from_program}")
 
-set(MZQ_DEB_MAINTAINER "The mzq developers <mzq@example.org>" CACHE STRING
-    "The Debian package's Maintainer field and the changelog's signer")
-
-# The manual page names the installed data folder. Debian wants manual pages
-# and changelogs compressed with gzip -9n (no name, no time stamp).
-set(MZQ_FULL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/games/mzq)
-configure_file(doc/mzq.6.in ${CMAKE_BINARY_DIR}/doc/mzq.6 @ONLY)
-configure_file(doc/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+# The guide and the changelog, compressed as Debian wants documentation:
+# gzip -9n (no name, no time stamp).
+mzq_guide(unix mzq_unix_guide)
+mzq_write_if_changed(${mzq_docs_dir}/README "${mzq_unix_guide}")
 set(mzq_gzipped)
-foreach(doc mzq.6 changelog)
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/${doc}.gz
+foreach(doc README changelog)
+    add_custom_command(OUTPUT ${mzq_docs_dir}/${doc}.gz
         COMMAND gzip -9n -c ${doc} > ${doc}.gz
-        DEPENDS ${CMAKE_BINARY_DIR}/doc/${doc}
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/doc
+        DEPENDS ${mzq_docs_dir}/${doc}
+        WORKING_DIRECTORY ${mzq_docs_dir}
         VERBATIM)
-    list(APPEND mzq_gzipped ${CMAKE_BINARY_DIR}/doc/${doc}.gz)
+    list(APPEND mzq_gzipped ${mzq_docs_dir}/${doc}.gz)
 endforeach()
 add_custom_target(mzq_docs ALL DEPENDS ${mzq_gzipped})
 
 # The licence as Debian's machine-readable copyright file.
-file(READ LICENSE mzq_license)
 string(REGEX REPLACE "^MIT License\n\n[^\n]*\n\n" "" mzq_license_terms "${mzq_license}")
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" mzq_license_line "${mzq_license}")
-set(mzq_copyright_holders "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "\n$" "" mzq_license_terms "${mzq_license_terms}")
 string(REGEX REPLACE "\n\n" "\n.\n" mzq_license_terms "${mzq_license_terms}")
 string(REGEX REPLACE "\n" "\n " mzq_license_terms " ${mzq_license_terms}")
-configure_file(doc/copyright.in ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
+configure_file(doc/copyright.in ${mzq_docs_dir}/copyright @ONLY)
+configure_file(packaging/linux/mzq.metainfo.xml.in
+               ${mzq_docs_dir}/${mzq_app_id}.metainfo.xml @ONLY)
+
+# Debian's package checker counts the compilers' .comment section as dead
+# weight in a shipped program; release builds drop it.
+if(CMAKE_OBJCOPY AND CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+    add_custom_command(TARGET mzq POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:mzq> VERBATIM)
+endif()
 
 install(TARGETS mzq RUNTIME DESTINATION ${mzq_games_dir})
 # The notice, and its translations (notice1.LL.mzq).
 file(GLOB mzq_notices assets/strings/notice1*.mzq)
 install(FILES ${mzq_notices} DESTINATION ${mzq_data_dir}/strings)
-install(FILES ${CMAKE_BINARY_DIR}/doc/mzq.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES README.md ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
+install(FILES ${mzq_docs_dir}/README.gz ${mzq_docs_dir}/copyright ${mzq_docs_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+foreach(size 48 256)
+    install(FILES packaging/linux/mzq-${size}.png RENAME mzq.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${mzq_docs_dir}/${mzq_app_id}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Lintian's overrides, with their reasons, in the Debian package only.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    install(FILES packaging/linux/lintian-overrides RENAME mzq
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+endif()
+install(CODE "
+    set(mzq_source_dir [[${PROJECT_SOURCE_DIR}]])
+    set(mzq_docs_dir [[${mzq_docs_dir}]])
+    set(mzq_app_id ${mzq_app_id})
+    set(PROJECT_VERSION ${PROJECT_VERSION})
+    set(mzq_program_dir ${mzq_games_dir})
+    set(mzq_data_dir [[${mzq_data_dir}]])
+    set(mzq_man_dir [[${CMAKE_INSTALL_MANDIR}]])
+    set(mzq_applications_dir [[${CMAKE_INSTALL_DATADIR}/applications]])
+    include([[${PROJECT_SOURCE_DIR}/cmake/installed-paths.cmake]])")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_VERBATIM_VARIABLES TRUE)

@@ -105,7 +105,7 @@ mkdir "$tmp/console"
 echo "== release zip"
 cmake --build build-windows --target package >/dev/null
 zip="build-windows/mzq-0.5-windows-x86_64.zip"
-"$python" tests/windows/package_check.py "$zip" packaging/windows/make_icon.py ||
+"$python" tests/windows/package_check.py "$zip" packaging/make_icon.py ||
     fail "the release zip is not right"
 
 echo "== the unpacked zip started from another folder"
