@@ -2,11 +2,17 @@
 # Builds the Debian package build-deb/mzq_<version>_<arch>.deb: a release
 # build for /usr with Debian's hardening flags (dpkg-buildflags), stripped,
 # its Depends worked out by dpkg-shlibdeps. Prints the package's full path.
-# Environment: JOBS (parallel build jobs, default 2).
+# The package is reproducible: its files carry the commit's time
+# (SOURCE_DATE_EPOCH, scripts/source-date.sh) and the build's paths are
+# mapped away, so the same commit gives the same bytes in any folder.
+# Environment: JOBS (parallel build jobs, default 2), SOURCE_DATE_EPOCH.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 "$root/scripts/setup.sh" dpkg-dev file >&2
+umask 022
+SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(sh scripts/source-date.sh)}"
+export SOURCE_DATE_EPOCH
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
