@@ -31,8 +31,10 @@ step() { printf '== %s\n' "$*" >&2; }
 
 git rev-parse --verify -q HEAD >/dev/null 2>&1 || fail "not a git checkout with a commit"
 if [ -n "$(git status --porcelain)" ]; then
+    echo "release: a release is made from a commit, but these changes are not committed;" >&2
+    echo "release: commit or stash them first:" >&2
     git status --short >&2
-    fail "the tree has changes that are not committed (above): a release is made from a commit; commit or stash them first"
+    exit 1
 fi
 version="$(sed -n 's/^project(mzq VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)"
 [ -n "$version" ] || fail "no 'project(mzq VERSION x.y' line in CMakeLists.txt"
@@ -99,7 +101,7 @@ cp "$src/build-windows/$name-windows-x86_64.zip" "$out/"
 step "the web site"
 logged web sh "$src/scripts/build-web.sh"
 tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
-    --mode=go-w --format=gnu --transform="s,^site,$name-web," \
+    --mode=go-w,a-x,a+X --format=gnu --transform="s,^site,$name-web," \
     -C "$src/build-web" -cf - site | gzip -9n >"$out/$name-web.tar.gz"
 
 cd "$out"
