@@ -182,7 +182,7 @@ prefix="$tmp/prefix"
     cmake --install build-install --strip --prefix "$prefix" >/dev/null) ||
     fail "the install preset did not build and install"
 [ ! -e "$one/build-install/tests" ] || fail "the install preset built the tests"
-[ "$("$prefix/games/mzq" -V)" = "谜阵奇趣录 v$(dpkg-deb --field "$deb" Version)" ] ||
+[ "$("$prefix/games/mzq" --lang zh -V)" = "谜阵奇趣录 v$(dpkg-deb --field "$deb" Version)" ] ||
     fail "the installed game does not run"
 file "$prefix/games/mzq" | grep -q ', stripped' || fail "the installed program is not stripped"
 zcat "$prefix/share/man/man6/mzq.6.gz" | grep -qF "$prefix/share/games/mzq/strings/notice1.mzq" ||

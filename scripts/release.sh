@@ -84,7 +84,7 @@ tar -xzf "$out/$name.tar.gz" -C "$work"
 step "the Debian package"
 logged deb sh "$src/scripts/package-deb.sh"
 deb="$(tail -n 1 "$work/logs/deb.log")"
-said="$("$src/build-deb/mzq" -V)"
+said="$("$src/build-deb/mzq" --lang zh -V)"
 [ "$said" = "谜阵奇趣录 v$version" ] || fail "the game says '$said', but CMake's version is $version"
 cp "$deb" "$out/"
 

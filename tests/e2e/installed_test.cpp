@@ -109,6 +109,8 @@ class InstallPrefix : public ::testing::Test {
         if (!mkdtemp(tmpl.data())) return;
         root_ = tmpl;
         prefix_ = root_ / "my games";
+        fs::create_directories(root_ / "home");
+        fs::create_directories(root_ / "data");
         const fs::path log = root_ / "install.log";
         const std::string command = quoted(MZQ_CMAKE) + " --install " + quoted(MZQ_BUILD_DIR) +
                                     " --strip --prefix " + quoted(prefix_) + " >" + quoted(log) +
