@@ -86,13 +86,16 @@ echo "$(basename "$zip"): $(wc -c <"$zip") bytes, the same twice"
 
 echo "== lintian --pedantic"
 status=0
-lintian --pedantic --display-info --display-experimental --show-overrides \
+# (With --show-overrides, lintian 2.116 would count the overridden tags too.)
+lintian --pedantic --display-info --display-experimental \
     --fail-on error,warning,info,pedantic,experimental "$deb" >"$tmp/lintian.txt" 2>&1 || status=$?
 # lintian warns when it runs as root, as CI does; that line is no tag.
 grep -v 'running with root privileges' "$tmp/lintian.txt" || true
 [ "$status" -eq 0 ] || fail "lintian found tags (status $status)"
 dpkg -x "$deb" "$tmp/root"
 overrides="$tmp/root/usr/share/lintian/overrides/mzq"
+echo "no tags; overridden, with the reasons:"
+cat "$overrides"
 # Each override follows the comment that gives its reason.
 awk '/^#/ { reason = 1; next } /^$/ { reason = 0; next } !reason { bad = 1; print }
      END { exit bad }' "$overrides" || fail "a lintian override above has no reason"
@@ -177,7 +180,7 @@ grep -qF /usr/share/games/mzq/strings/notice1.mzq "$tmp/man.txt" ||
 echo "== the game alone, installed without Debian's tools"
 prefix="$tmp/prefix"
 # Without GoogleTest to be found, configuring proves the tests stay off.
-(cd "$one" && cmake --preset install -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null &&
+(cd "$one" && cmake --preset install --no-warn-unused-cli -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null &&
     cmake --build --preset install -j "${JOBS:-2}" >/dev/null &&
     cmake --install build-install --strip --prefix "$prefix" >/dev/null) ||
     fail "the install preset did not build and install"
