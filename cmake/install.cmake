@@ -112,6 +112,8 @@ monster. Progress lives in a four-character save code; each player's save
 is kept in ~/.local/share/mzq.
 
 The game needs a UTF-8 or GBK terminal of 80 columns and 24 rows. With the
-player's consent it fetches a one-line news file with curl.
+player's consent it fetches a one-line news file with curl from a news host
+that the packager or the player names (MZQ_NEWS_HOST); the default build
+names none.
 ")
 include(CPack)
