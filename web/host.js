@@ -75,6 +75,7 @@ const pageTexts = {
     htmlLang: 'zh-CN',
     title: '谜阵奇趣录 v0.5',
     name: '谜阵奇趣录',
+    guide: '玩家指南',
     help: '文字迷宫解谜游戏。新游戏:在“离线登录”处输入 [K00n] 回车,再输入 [0] 回车;[W A S D] 移动,数字键选菜单。',
     saveCode: '读档码',
     newCode: '新游戏的读档码:',
@@ -114,6 +115,7 @@ const pageTexts = {
     htmlLang: 'en',
     title: 'Tales of the Riddle Maze v0.5',
     name: 'Tales of the Riddle Maze',
+    guide: 'Guide',
     help: 'A puzzle game in text mazes. New game: at "Offline login" type [K00n] Enter, then [0] Enter; ' +
       '[W A S D] move, digits choose in menus.',
     saveCode: 'Save code',
@@ -175,6 +177,7 @@ function showTexts() {
   document.documentElement.lang = pageText('htmlLang');
   document.title = pageText('title');
   for (const target of document.querySelectorAll('[data-text]')) fillText(target);
+  document.getElementById('guide').setAttribute('href', pageLanguage === 'en' ? 'help.html#en' : 'help.html');
   for (const target of document.querySelectorAll('[data-text-title]')) target.title = pageText(target.dataset.textTitle);
   for (const target of document.querySelectorAll('[data-text-label]')) {
     target.setAttribute('aria-label', pageText(target.dataset.textLabel));

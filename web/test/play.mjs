@@ -331,6 +331,8 @@ const pageLabels = [
   ['title', '谜阵奇趣录 v0.5', 'Tales of the Riddle Maze v0.5'],
   ['html@lang', 'zh-CN', 'en'],
   ['h1', '谜阵奇趣录 v0.5', 'Tales of the Riddle Maze v0.5'],
+  ['#guide', '玩家指南', 'Guide'],
+  ['#guide@href', 'help.html', 'help.html#en'],
   ['header .help', '文字迷宫解谜游戏。新游戏:在“离线登录”处输入 K00n 回车,再输入 0 回车;W A S D 移动,数字键选菜单。',
     'A puzzle game in text mazes. New game: at "Offline login" type K00n Enter, then 0 Enter; W A S D move, digits choose in menus.'],
   ['header .help kbd', 'K00n', 'K00n'],
@@ -676,6 +678,29 @@ try {
       await p.screenshot({ path: join(shots, 'level-list-1024x768.png') });
       await pressFor(p, 'B', '请选择想要游玩的章节:');
       await checkRestart(p);
+    } finally {
+      await context.close();
+    }
+  });
+
+  await step('the guide beside the title opens the player\'s guide: the new-game code, the keys, the changelog', async () => {
+    const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 } });
+    try {
+      await p.goto(`${base}?instant`);
+      await waitText(p, '请输入读档码');
+      const [guide] = await Promise.all([context.waitForEvent('page'), p.click('#guide')]);
+      await guide.waitForLoadState();
+      const section = async (id) => guide.$eval(`section#${id}`, (e) => ({ lang: e.lang, text: e.textContent }));
+      const zh = await section('zh');
+      const en = await section('en');
+      check(zh.lang === 'zh-CN' && zh.text.includes('新游戏的读档码') && zh.text.includes('K00n') && zh.text.includes('Ctrl+Z'),
+        'the guide has no Chinese part with the new-game code and the keys');
+      check(en.lang === 'en' && en.text.includes('The new-game code') && en.text.includes('Ctrl+Z'),
+        'the guide has no English part with the new-game code and the keys');
+      check(!/\[(unix|windows|web|end)\]|mzq\.exe|kill -TSTP/.test(zh.text + en.text), 'the guide holds parts that are not for the browser');
+      check((await guide.textContent('#changelog + pre')).includes('0.5'), 'the guide has no changelog');
+      const back = await guide.$eval('a[href="./"]', (a) => a.href);
+      check(new URL(back).pathname === new URL(p.url()).pathname, `the guide's way back leads to ${back}`);
     } finally {
       await context.close();
     }
