@@ -1,10 +1,13 @@
 // The web page's start, measured beside a page that loads xterm.js and
 // writes one line (reference.html, served beside the site): the time from
 // navigation to the first text on screen, in rounds that take the two pages
-// in turn, each in a fresh browser context (nothing cached), and the bytes a
-// first visit downloads, gzipped. Prints a markdown table with the goals; a
-// time gets a verdict only when every round's ratio lies on one side of it.
-// Usage: node bench/first-frame.mjs [SITE_FOLDER] [ROUNDS]
+// in turn, each in a fresh browser context (nothing cached); the CPU time
+// the page's main thread spends on the way there, from Chromium's trace of
+// more such rounds (the machine's load stretches the time, hardly the CPU
+// time); and the bytes a first visit downloads, gzipped. Prints a markdown
+// table with the goals; a time gets a verdict only when every round's ratio
+// lies on one side of it.
+// Usage: node bench/first-frame.mjs [SITE_FOLDER] [ROUNDS] [TRACED_ROUNDS]
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -15,35 +18,65 @@ import { serve } from '../serve.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2] ?? join(here, '..', '..', 'build-web', 'site');
 const rounds = Number(process.argv[3] ?? 9);
+const tracedRounds = Number(process.argv[4] ?? 5);
 const goals = { ratio: 1.3, gzippedBytes: 200_000 };
 
+const firstTextMark = 'mzq first text';
+
 // Before a page's scripts: the time the terminal first shows text on
-// screen (the animation frame after its rows got some).
-function timeFirstText() {
+// screen (the animation frame after its rows got some), marked in the
+// trace and told to the bench by one call, so that no polling runs in the
+// page meanwhile.
+function timeFirstText(markName) {
   const observer = new MutationObserver(() => {
     const rows = document.querySelector('.xterm-rows');
     if (!rows || !/\S/.test(rows.textContent)) return;
     observer.disconnect();
-    requestAnimationFrame(() => { globalThis.firstText = performance.now(); });
+    requestAnimationFrame(() => {
+      performance.mark(markName);
+      globalThis.mzqBenchFirstText(performance.now());
+    });
   });
   observer.observe(document, { childList: true, subtree: true, characterData: true });
 }
 
+// The CPU time of the page's main thread (the one that marked the first
+// text) in the tasks it ran from navigation to that mark.
+function mainThreadCpuMs(traceEvents) {
+  const mark = traceEvents.find((e) => e.name === firstTextMark);
+  const onMain = (e) => e.pid === mark.pid && e.tid === mark.tid;
+  const start = traceEvents.filter((e) => e.name === 'navigationStart' && onMain(e) && e.ts <= mark.ts).pop();
+  const tasks = traceEvents.filter((e) => e.name === 'ThreadControllerImpl::RunTask' && e.ph === 'X' && onMain(e) &&
+    e.ts >= start.ts && e.ts <= mark.ts);
+  return tasks.reduce((sum, e) => sum + (e.tdur ?? 0), 0) / 1000;
+}
+
 // Loads address in a fresh context; the ms from navigation to its first
-// text, and the paths it asked for.
-async function firstText(browser, address) {
+// text, the paths it asked for and, traced, its main thread's CPU ms.
+async function firstText(browser, address, traced = false) {
   const context = await browser.newContext({
     viewport: { width: 1024, height: 768 }, locale: 'zh-CN', serviceWorkers: 'block',
   });
-  await context.addInitScript(timeFirstText);
+  let shown;
+  const seen = new Promise((resolve) => { shown = resolve; });
+  await context.exposeFunction('mzqBenchFirstText', (ms) => shown(ms));
+  await context.addInitScript(timeFirstText, firstTextMark);
   const page = await context.newPage();
   const paths = [];
   page.on('request', (request) => paths.push(new URL(request.url()).pathname));
+  let timer;
+  const deadline = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`${address}: no text on screen in 30 s`)), 30000);
+  });
   try {
+    if (traced) await browser.startTracing(page, { categories: ['toplevel', 'blink.user_timing'] });
     await page.goto(address);
-    await page.waitForFunction(() => typeof globalThis.firstText === 'number', null, { timeout: 30000 });
-    return { ms: await page.evaluate(() => globalThis.firstText), paths };
+    const ms = await Promise.race([seen, deadline]);
+    if (!traced) return { ms, paths };
+    const { traceEvents } = JSON.parse((await browser.stopTracing()).toString());
+    return { ms, paths, cpuMs: mainThreadCpuMs(traceEvents) };
   } finally {
+    clearTimeout(timer);
     await context.close();
   }
 }
@@ -71,15 +104,18 @@ const browser = await chromium.launch({
     '--disable-component-update', '--disable-sync'],
 });
 const times = { game: [], reference: [] };
+const cpu = { game: [], reference: [] };
 let gamePaths = [];
 try {
   const pages = { game: base, reference: `${base}reference/reference.html` };
   await firstText(browser, pages.game);  // the browser's own start-up is no page's
-  for (let round = 0; round < rounds; round += 1) {
+  for (let round = 0; round < rounds + tracedRounds; round += 1) {
     const order = round % 2 ? ['reference', 'game'] : ['game', 'reference'];
+    const traced = round >= rounds;
     for (const which of order) {
-      const { ms, paths } = await firstText(browser, pages[which]);
-      times[which].push(ms);
+      const { ms, paths, cpuMs } = await firstText(browser, pages[which], traced);
+      if (traced) cpu[which].push(cpuMs);
+      else times[which].push(ms);
       if (which === 'game') gamePaths = paths;
     }
   }
@@ -89,18 +125,24 @@ try {
 }
 
 const ratios = times.game.map((ms, i) => ms / times.reference[i]);
+const cpuRatios = cpu.game.map((ms, i) => ms / cpu.reference[i]);
 // The service worker (blocked while timing) is fetched on a first visit too.
 const files = [...new Set([...gamePaths, '/sw.js'])].map((path) => (path.endsWith('/') ? `${path}index.html` : path));
 const bytes = files.reduce((sum, path) => sum + gzipped(path), 0);
 const xterm = gzipped('/xterm.mjs');
 const kB = (n) => (n / 1000).toFixed(1);
 
-console.log(`Chromium, ${rounds} rounds, each page in a fresh context; load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}.`);
+console.log(`Chromium, ${rounds} rounds timed and ${tracedRounds} traced, each page in a fresh context; load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}.`);
 console.log();
 console.log('| figure | the game | xterm.js, one line | goal | verdict |');
 console.log('|---|---|---|---|---|');
 console.log(`| navigation to the first text on screen, median ms (range) | ${median(times.game).toFixed(0)} (${range(times.game)}) ` +
   `| ${median(times.reference).toFixed(0)} (${range(times.reference)}) ` +
   `| ≤ ${goals.ratio}× the xterm.js page: ${median(ratios).toFixed(2)}× (${ratioRange(ratios)}) | ${verdict(ratios, goals.ratio)} |`);
+if (tracedRounds > 0) {
+  console.log(`| the main thread's CPU time on the way, median ms (range) | ${median(cpu.game).toFixed(0)} (${range(cpu.game)}) ` +
+    `| ${median(cpu.reference).toFixed(0)} (${range(cpu.reference)}) ` +
+    `| none (where the time goes): ${median(cpuRatios).toFixed(2)}× (${ratioRange(cpuRatios)}) | — |`);
+}
 console.log(`| a first visit's download, gzipped, kB | ${kB(bytes)} (${files.length} files) | xterm.js ${kB(xterm)} ` +
   `| ≤ ${kB(goals.gzippedBytes)} | ${bytes <= goals.gzippedBytes ? 'met' : 'not met'} |`);
