@@ -1008,6 +1008,34 @@ try {
     }
   });
 
+  await step('with the browser\'s storage blocked the page plays in the browser\'s language, shows a save and switches language', async () => {
+    const { context, page: p } = await openPage({ viewport: { width: 1024, height: 768 }, locale: 'en-US' });
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        configurable: true, get() { throw new DOMException('storage is blocked', 'SecurityError'); },
+      });
+    });
+    try {
+      await p.goto(`${base}?instant`);
+      await waitText(p, 'Enter your save code (./file/userdata.txt)');
+      await checkPageTexts(p, 'en');
+      await p.keyboard.type('K00n 0');
+      await p.keyboard.press('Enter');
+      await waitText(p, 'Choose the chapter you want to play:');
+      const mark = await outputMark(p);
+      await press(p, ['0']);
+      await waitOutput(p, mark, './file/userdata.txt saved: ');
+      const code = await p.evaluate(() => mzqPage.savedCode());
+      const shown = await p.textContent('#saved-code');
+      check(code !== null && shown === code, `the page shows ${shown} for the saved code ${code}`);
+      await p.click('#language');
+      await waitText(p, '离线登录');
+      await checkPageTexts(p, 'zh');
+    } finally {
+      await context.close();
+    }
+  });
+
   await step('no script errors on the page', async () => {
     check(pageErrors.length === 0, pageErrors.join('\n'));
   });
