@@ -444,11 +444,12 @@ try {
     figures.firstFrameMs = Math.round(await page.evaluate(() => globalThis.__mzqFirstWrite));
     figures.loadWallMs = Date.now() - started;
     // Input-method text arrives as data, and Backspace takes a wide glyph back.
+    // The echo comes after a round through the game: each step waits for it.
     await page.keyboard.insertText('中文');
+    await waitText(page, '中文');
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Backspace');
-    const typing = await screenText(page);
-    check(!typing.includes('中'), 'Backspace left a wide glyph behind:\n' + typing);
+    await waitFor(page, 'Backspace taking both wide glyphs back', (s) => !s.includes('中'));
     const menu = await login(page, 'K00n', 1);
     check(menu.includes('当前版本:v0.5 最新版本:v1.0+'), 'no news line:\n' + menu);
     check(await colourOf(page, '新') === 14, '"新" is not bright yellow');
