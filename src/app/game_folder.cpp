@@ -42,9 +42,8 @@ std::string environment(const char* name) {
 // names the way from the program's folder to it (e.g. games/ to
 // share/games/mzq/), so an installed tree can be moved or unpacked anywhere.
 // A build tree or an unpacked zip has no such folder.
-std::string installed_data_dir() {
+std::string installed_data_dir([[maybe_unused]] const std::string& program) {
 #ifdef MZQ_DATA_FROM_PROGRAM
-    const std::string program = program_folder();
     if (program.empty()) return "";
     std::string data = beside(program, MZQ_DATA_FROM_PROGRAM);
     if (is_folder(data)) return data;
@@ -117,7 +116,7 @@ folder_facts gather_folder_facts(const std::string& dir_option) {
     if (!program.empty() && path_exists(join(program, notice_file))) {
         facts.program_with_notice = program;
     }
-    facts.data_dir = installed_data_dir();
+    facts.data_dir = installed_data_dir(program);
     facts.xdg_data_home = environment("XDG_DATA_HOME");
     facts.home = environment("HOME");
     facts.xdg_data_home_exists = !facts.xdg_data_home.empty() && path_exists(facts.xdg_data_home);

@@ -2,6 +2,8 @@
 // errors, and Ctrl+C in a piped script.
 #include <signal.h>
 
+#include <vector>
+
 #include "fault_test.h"
 
 namespace mzq::faults {
@@ -136,6 +138,28 @@ TEST_F(ExitStatus, SignalsEndTheGame) {
             EXPECT_TRUE(o.signal == sig || o.exited_with(128 + sig)) << account(o);
         }
     }
+}
+
+// A signal that the game was started ignoring stays ignored, a rare one (a
+// user or real-time signal) as much as a common one: the game goes on until
+// a signal it was not told to ignore ends it.
+TEST_F(ExitStatus, InheritedIgnoredSignalsStayIgnored) {
+    const std::vector<int> ignored = {SIGHUP, SIGUSR1, SIGALRM, SIGRTMIN, SIGRTMAX};
+    launch how;
+    how.args = {"--instant"};
+    how.dir = dir();
+    how.ignored = ignored;
+    game_process game(how);
+    game.send(code_for(1) + " 0\n");
+    ASSERT_TRUE(game.run_until_shown(menu_text, clock::now() + hang_guard))
+        << account(game.result());
+    for (int sig : ignored) game.kill(sig);
+    game.send("9");  // the achievements: the game still reads its keys
+    ASSERT_TRUE(game.run_until_shown("成就列表", clock::now() + hang_guard))
+        << account(game.result());
+    game.kill(SIGUSR2);
+    ASSERT_TRUE(game.run_until(clock::now() + hang_guard)) << "still running";
+    EXPECT_EQ(game.result().signal, SIGUSR2) << account(game.result());
 }
 
 }  // namespace

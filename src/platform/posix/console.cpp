@@ -101,7 +101,7 @@ bool can_place_cursor(const char* term) {
 
 std::unique_ptr<backend> open_console() {
     termios mode{};
-    bool tty_in = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &mode) == 0;
+    bool tty_in = ::tcgetattr(STDIN_FILENO, &mode) == 0;  // fails on all but a terminal
     bool screen_out = ::isatty(STDOUT_FILENO) && can_place_cursor(std::getenv("TERM"));
     guard_terminal(tty_in ? &mode : nullptr, screen_out);
     std::string codeset = locale_codeset();

@@ -150,8 +150,10 @@ int wait_for_curl(pid_t pid, int out, long long deadline, std::string& report) {
         status = ended_status(pid);
         long long left = deadline - posix::monotonic_ms();
         if (status != -2 || left <= 0) break;
-        pollfd p{out, POLLIN, 0};
-        ::poll(&p, out >= 0 ? 1 : 0, static_cast<int>(std::min(left, look_ms)));
+        pollfd fds[2] = {{out, POLLIN, 0}, {posix::signal_fd(), POLLIN, 0}};
+        if (::poll(fds, 2, static_cast<int>(std::min(left, look_ms))) > 0 && fds[1].revents != 0) {
+            posix::take_signals();
+        }
     }
     ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);  // in case its group could not be made

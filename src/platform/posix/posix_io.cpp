@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/posix/process_guard.h"
 #include "platform/posix/terminal_guard.h"
 
 namespace mzq::posix {
@@ -24,8 +25,8 @@ void write_all(int fd, std::string_view bytes) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd out{fd, POLLOUT, 0};
-            ::poll(&out, 1, -1);
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {signal_fd(), POLLIN, 0}};
+            if (::poll(fds, 2, -1) > 0 && fds[1].revents != 0) take_signals();
             continue;
         }
         if (n <= 0) return;  // the output is gone; nothing else can show it
@@ -41,9 +42,10 @@ bool wait_readable(int fd, long long deadline, const std::function<void()>& on_w
             if (left <= 0) return false;
             timeout = left > 1000000 ? 1000000 : static_cast<int>(left);
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
-        int n = ::poll(fds, 2, timeout);              // negative descriptors are skipped
+        pollfd fds[3] = {{fd, POLLIN, 0}, {wake_fd(), POLLIN, 0}, {signal_fd(), POLLIN, 0}};
+        int n = ::poll(fds, 3, timeout);              // negative descriptors are skipped
         if (n < 0 && errno != EINTR) return fd >= 0;  // let the read report it
+        if (fds[2].revents != 0) take_signals();
         if (fds[1].revents != 0 && take_wake() && on_wake) on_wake();
         if (fd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
             return true;
@@ -67,14 +69,18 @@ void terminal_size(int& rows, int& cols) {
     }
 }
 
+// One call for a signal that was not ignored, which is nearly every one: the
+// handler is set, and an ignored signal's old action put back. One sent in
+// between ends the game as if it had not been ignored.
 void catch_signal(int sig, void (*handler)(int), bool keep_ignored) {
-    struct sigaction old {};
-    if (keep_ignored && ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(sig, &sa, nullptr);
+    struct sigaction old {};
+    if (::sigaction(sig, &sa, &old) == 0 && keep_ignored && old.sa_handler == SIG_IGN) {
+        ::sigaction(sig, &old, nullptr);
+    }
 }
 
 }  // namespace mzq::posix

@@ -11,14 +11,15 @@ namespace mzq::posix {
 // Milliseconds on CLOCK_MONOTONIC: the clock of every deadline.
 long long monotonic_ms();
 
-// Writes all of bytes to fd (retrying short writes and interruptions).
+// Writes all of bytes to fd (retrying short writes and interruptions; while
+// the terminal takes nothing, a rare signal still ends the game).
 void write_all(int fd, std::string_view bytes);
 
 // Blocks in poll until fd is readable (fd -1: never) or the deadline on the
 // monotonic clock passes (deadline -1: never). A terminal resize, or the
-// continue after a stop, that comes meanwhile calls on_wake. Returns true
-// when fd is readable (also at its end or on an error, which the following
-// read reports).
+// continue after a stop, that comes meanwhile calls on_wake; a rare signal
+// (signal_fd) ends the game there. Returns true when fd is readable (also
+// at its end or on an error, which the following read reports).
 bool wait_readable(int fd, long long deadline, const std::function<void()>& on_wake);
 
 // Whether fd's other end has gone (a hung-up terminal), without waiting.

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/signalfd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +24,7 @@ namespace {
 volatile sig_atomic_t g_child = 0;
 volatile sig_atomic_t g_have_temp = 0;
 char g_temp[4096];
+int g_signal_fd = -1;
 
 // Cleans up, restores the terminal, then lets the signal do what it would
 // have done (the parent sees the real signal as the cause of death).
@@ -30,6 +34,19 @@ void end_by_signal(int sig) {
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
+
+#ifdef __linux__
+// The same for a signal that is blocked (it came through signal_fd): raised,
+// it waits until it is unblocked, and then ends the process.
+[[noreturn]] void end_by_blocked_signal(int sig) {
+    end_by_signal(sig);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::_exit(128 + sig);  // only if the signal could not end the process
+}
+#endif
 
 // A closed descriptor 0-2 would be taken by the next file opened, and the
 // game's output would go into its save file or its input come from it.
@@ -44,35 +61,75 @@ void open_closed_standard_streams() {
     }
 }
 
+// Calls f for each signal from outside whose default ends the process and
+// that hardly anything sends to a game: user signals, timers, limits, the
+// real-time ones.
+template <class F>
+void for_each_rare_signal(F f) {
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU}) f(sig);
+#ifdef SIGIO
+    f(SIGIO);
+#endif
+#ifdef SIGPWR
+    f(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    f(SIGSTKFLT);
+#endif
+#ifdef SIGEMT
+    f(SIGEMT);
+#endif
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+#endif
+}
+
+// The rare signals come through a signalfd where there is one: two calls
+// instead of a handler for each. Elsewhere each gets the handler.
+void watch_rare_signals() {
+#ifdef __linux__
+    sigset_t set;
+    sigemptyset(&set);
+    for_each_rare_signal([&set](int sig) { sigaddset(&set, sig); });
+    if (::sigprocmask(SIG_BLOCK, &set, nullptr) == 0) {
+        g_signal_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (g_signal_fd >= 0) return;
+        ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    }
+#endif
+    for_each_rare_signal([](int sig) { catch_signal(sig, end_by_signal, true); });
+}
+
 }  // namespace
 
 void guard_process() {
     open_closed_standard_streams();
     ::signal(SIGXFSZ, SIG_IGN);
     // Signals from outside: ignored ones stay ignored.
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                    SIGPROF, SIGXCPU}) {
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) {
         catch_signal(sig, end_by_signal, true);
     }
-#ifdef SIGIO
-    catch_signal(SIGIO, end_by_signal, true);
-#endif
-#ifdef SIGPWR
-    catch_signal(SIGPWR, end_by_signal, true);
-#endif
-#ifdef SIGSTKFLT
-    catch_signal(SIGSTKFLT, end_by_signal, true);
-#endif
-#ifdef SIGEMT
-    catch_signal(SIGEMT, end_by_signal, true);
-#endif
-#ifdef SIGRTMIN
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_signal(sig, end_by_signal, true);
-#endif
+    watch_rare_signals();
     // Faults of the program itself.
     for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
         catch_signal(sig, end_by_signal, false);
     }
+}
+
+int signal_fd() {
+    return g_signal_fd;
+}
+
+void take_signals() {
+#ifdef __linux__
+    signalfd_siginfo info{};
+    while (g_signal_fd >= 0 && ::read(g_signal_fd, &info, sizeof info) == sizeof info) {
+        const int sig = static_cast<int>(info.ssi_signo);
+        struct sigaction now {};
+        if (::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+        end_by_blocked_signal(sig);
+    }
+#endif
 }
 
 void note_child(pid_t pid) {

@@ -110,13 +110,18 @@ void on_terminate() {
     std::abort();
 }
 
+// Both ends non-blocking and closed on exec (in one call where pipe2 is).
 bool open_wake_pipe() {
+#ifdef __linux__
+    return ::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) == 0;
+#else
     if (::pipe(g_wake_pipe) != 0) return false;
     for (int fd : g_wake_pipe) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     return true;
+#endif
 }
 
 }  // namespace
