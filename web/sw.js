@@ -1,12 +1,16 @@
 // The service worker: keeps a copy of the page, its scripts and the game, so
-// that the game starts without a network after the first visit. Requests for
+// that the game starts without a network after the first visit, and of the
+// player's guide once it has been opened. Requests for
 // the page's own files go to the network first, so a published update shows
 // at once, and fall back to the copy when the network fails; every answer
 // that arrives refreshes the copy.
 const cacheName = 'mzq-site';
 const files = ['./', 'host.js', 'page.css', 'mzq.js', 'mzq.wasm', 'xterm.mjs', 'xterm.css'];
+// Not fetched with the page (a first visit downloads only what the game
+// needs), but kept from its first opening on.
+const keptOnceOpened = ['help.html'];
 const pageKey = new URL('./', self.registration.scope).href;
-const kept = new Set(files.map((file) => new URL(file, self.registration.scope).href));
+const kept = new Set([...files, ...keptOnceOpened].map((file) => new URL(file, self.registration.scope).href));
 
 // The file's address without the query ("./?instant" is the page), and the
 // page by one name whether it was asked for as "./" or "index.html".

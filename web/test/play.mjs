@@ -926,7 +926,7 @@ try {
     }
   });
 
-  await step('the first visit downloads each file once; offline after it the page starts from the service worker and restarts in place', async () => {
+  await step('the first visit downloads each file once; offline after it the page starts from the service worker and restarts in place, and the guide opened before shows', async () => {
     const requests = new Map();
     const origin = await serve(site, 0, { seen: (path) => requests.set(path, (requests.get(path) ?? 0) + 1) });
     const address = `http://127.0.0.1:${origin.address().port}/`;
@@ -939,6 +939,10 @@ try {
       const counts = files.map((file) => `${file} ${requests.get(file) ?? 0}`);
       check(counts.every((c) => c.endsWith(' 1')) && requests.size === files.length,
         `requests on the first visit: ${counts.join(', ')}; all: ${JSON.stringify([...requests])}`);
+      const guideOnline = await context.newPage();
+      await guideOnline.goto(`${address}help.html`);
+      const guideText = await guideOnline.textContent('body');
+      await guideOnline.close();
       offlineOrigin = address;
       origin.closeAllConnections();
       await new Promise((done) => origin.close(done));
@@ -948,6 +952,10 @@ try {
       figures.offlineFirstFrameMs = Math.round(await p.evaluate(() => globalThis.__mzqFirstWrite));
       await login(p, 'K00n', 0);
       await checkRestart(p);
+      const guideOffline = await context.newPage();
+      await guideOffline.goto(`${address}help.html`);
+      check(guideText.includes('K00n') && await guideOffline.textContent('body') === guideText,
+        'the guide opened before does not show offline');
     } finally {
       await context.close();
       offlineOrigin = null;
