@@ -125,9 +125,9 @@ void status(const level4& s) {
 
 // Spikes first: a spike row hides whatever it covers, the player included.
 void draw_room(const level4& s) {
-    draw_cells(size, size, [&](int row, int col) {
+    draw_cells(size, size, [&](int row, int col) -> const cell_look& {
         if (s.spike_row(row)) return spikes;
-        if (s.p == pos{row, col}) return player_look;
+        if (row == s.p.row && col == s.p.col) return player_look;
         return look_up(cells, s.m.at(row, col));
     });
 }

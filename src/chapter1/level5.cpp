@@ -87,9 +87,9 @@ void status(level5& s) {
 
 // The frame's grid, with every cell outside the sight square drawn dark.
 void draw_dark_grid(const level5& s) {
-    draw_cells(rows, cols, [&](int row, int col) {
+    draw_cells(rows, cols, [&](int row, int col) -> const cell_look& {
         if (std::abs(row - s.p.row) > s.sight || std::abs(col - s.p.col) > s.sight) return dark;
-        if (s.p == pos{row, col}) return player_look;
+        if (row == s.p.row && col == s.p.col) return player_look;
         return look_up(cells, s.m.at(row, col));
     });
 }

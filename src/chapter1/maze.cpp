@@ -14,6 +14,9 @@ const char* const continue_prompt = N_("按任意键继续游戏");
 namespace {
 // The movement poll's keys, in the order it tests them.
 constexpr int move_keys[] = {'D', 'A', 'S', 'W'};
+// The row being drawn, kept from grid to grid: a turn draws rows of the same
+// length again.
+std::vector<cell> grid_buffer;
 
 // A level's intro shows on every attempt until its first clear, unless
 // stories are hidden.
@@ -65,29 +68,29 @@ void status_line(const std::string& text, int attr) {
     put("\n\n");
 }
 
-// A change of colour ends the run: what was collected goes out in the
-// colour it was drawn in.
-void row_writer::add(const cell_look& look) {
-    if (look.color != 0 && look.color != color_) {
-        if (!run_.empty()) put(run_);
-        run_.clear();
-        color(look.color);
-        color_ = look.color;
-    }
-    run_ += look.glyph;
+cell* grid_row(int cols) {
+    // Two columns a look, and the line break.
+    grid_buffer.resize(static_cast<std::size_t>(2 * cols + 1));
+    return grid_buffer.data();
 }
 
-void row_writer::end_row() {
-    run_ += '\n';
-    put(run_);
-    run_.clear();
+void put_grid_row(cell* end) {
+    *end++ = cell{U'\n', 0};
+    put_cells(grid_buffer.data(), static_cast<std::size_t>(end - grid_buffer.data()));
 }
 
 void draw_grid(const maze& m, pos player, const cell_table& table) {
-    draw_cells(m.rows, m.cols, [&](int row, int col) {
-        if (player == pos{row, col}) return player_look;
-        return look_up(table, m.at(row, col));
-    });
+    cell* const start = grid_row(m.cols);
+    int color = 0;
+    const std::int32_t* code = m.cells.data();
+    for (int row = 0; row < m.rows; ++row) {
+        const int player_col = row == player.row ? player.col : -1;  // none on other rows
+        cell* out = start;
+        for (int col = 0; col < m.cols; ++col, ++code) {
+            out = (col == player_col ? player_look : table[*code]).put(out, color);
+        }
+        put_grid_row(out);
+    }
 }
 
 bounds interior(const maze& m) {

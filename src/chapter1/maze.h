@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/console.h"
+#include "text/text.h"
 
 namespace mzq {
 
@@ -46,11 +47,54 @@ struct maze {
     }
 };
 
-// How a cell is drawn: a two-column glyph (or two spaces) and its colour;
-// colour 0 leaves the colour as it is.
-struct cell_look {
-    std::string_view glyph = "  ";
-    int color = 0;
+// How a cell of a map is drawn: the screen cells of its two columns (a
+// wide glyph, or two narrow ones such as two spaces) in a colour; colour 0
+// leaves the colour as it is. A look of "" draws nothing.
+class cell_look {
+  public:
+    constexpr cell_look(std::string_view glyph = "", int color = 0) : color_(color) {
+        for (std::size_t at = 0; at < glyph.size();) {
+            const char32_t cp = next_glyph(glyph, at);
+            const int width = glyph_width(cp);
+            if (columns_ + width > 2) break;
+            cells_[columns_++] = cell{cp, color};
+            if (width == 2) cells_[columns_++] = cell{0, color};  // the right half
+        }
+    }
+    // Puts the look's cells at out in its colour, or in the colour of the
+    // cells before (color; 0: the colour set last) when it has none, and
+    // makes its colour that of the cells after. Returns the end of them.
+    cell* put(cell* out, int& color) const {
+        out[0] = cells_[0];
+        out[1] = cells_[1];
+        if (color_ != 0) {
+            color = color_;
+        } else {
+            out[0].color = static_cast<std::uint32_t>(color);
+            out[1].color = static_cast<std::uint32_t>(color);
+        }
+        return out + columns_;
+    }
+
+  private:
+    // Decodes the UTF-8 glyph at at (as the sources hold it) and steps past it.
+    static constexpr char32_t next_glyph(std::string_view text, std::size_t& at) {
+        const auto byte = [&text](std::size_t i) {
+            return static_cast<char32_t>(static_cast<unsigned char>(text[i]));
+        };
+        const char32_t lead = byte(at);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t cp = n == 1 ? lead : lead & (0x7fu >> n);
+        for (std::size_t i = 1; i < n && at + i < text.size(); ++i) {
+            cp = cp << 6 | (byte(at + i) & 0x3f);
+        }
+        at += n;
+        return cp;
+    }
+
+    cell cells_[2]{};
+    int columns_ = 0;
+    int color_;
 };
 
 constexpr cell_look floor_look{"  ", 0};
@@ -64,7 +108,7 @@ class cell_table {
     cell_table(std::initializer_list<std::pair<std::int32_t, cell_look>> looks);
     // Draws code as look; code is below max_code.
     void set(std::int32_t code, cell_look look);
-    cell_look operator[](std::int32_t code) const {
+    const cell_look& operator[](std::int32_t code) const {
         if (code < 0 || code >= max_code) return nothing_;
         return looks_[static_cast<std::size_t>(code)];
     }
@@ -72,12 +116,12 @@ class cell_table {
     static constexpr std::int32_t max_code = 16;
 
   private:
-    static constexpr cell_look nothing_{"", 0};
+    static constexpr cell_look nothing_{"", 0};  // for a code outside the table
     std::array<cell_look, max_code> looks_;
 };
 
 // Looks a code up in a table.
-inline cell_look look_up(const cell_table& table, std::int32_t code) {
+inline const cell_look& look_up(const cell_table& table, std::int32_t code) {
     return table[code];
 }
 
@@ -85,28 +129,24 @@ inline cell_look look_up(const cell_table& table, std::int32_t code) {
 // 2's wrongly coloured last rule), then an empty line.
 void status_line(const std::string& text, int attr = bright_magenta);
 
-// Collects the glyphs of the rows drawn and puts them out a colour run at a
-// time, setting a colour only where it changes.
-class row_writer {
-  public:
-    void add(const cell_look& look);
-    // Puts out what was collected, then a line break.
-    void end_row();
-
-  private:
-    std::string run_;
-    int color_ = -1;  // the colour set last; -1 before the first
-};
+// A grid goes to the console a row at a time, as cells with no text to
+// compose: each look puts its cells (cell_look::put) into the row that
+// grid_row() gives, from its start, and put_grid_row() puts out the row up
+// to end with a line break. The buffer is kept from grid to grid.
+cell* grid_row(int cols);
+void put_grid_row(cell* end);
 
 // Draws rows x cols cells, each as look(row, col) says, a line break after
 // each row. The levels whose cells depend on more than the map (spikes,
 // darkness) pass their own look.
 template <class Look>
 void draw_cells(int rows, int cols, const Look& look) {
-    row_writer out;
+    cell* const start = grid_row(cols);
+    int color = 0;  // the colour of the cells put last; 0: the colour set last
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) out.add(look(row, col));
-        out.end_row();
+        cell* out = start;
+        for (int col = 0; col < cols; ++col) out = look(row, col).put(out, color);
+        put_grid_row(out);
     }
 }
 // The frame's grid: the player in white over the cell, other cells from the table.

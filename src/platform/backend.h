@@ -4,11 +4,27 @@
 // scripted console that the tests drive.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace mzq {
+
+// One column of the screen: a glyph and its console colour. A wide glyph
+// takes two cells, the second with glyph 0. Four bytes of plain memory, so
+// that rows of them compare and copy as memory.
+struct cell {
+    constexpr cell(char32_t glyph = U' ', int attr = 7)
+        : ch(glyph), color(static_cast<std::uint32_t>(attr)) {}
+    std::uint32_t ch : 24;    // U' ' for blank; 0 for the right half of a wide glyph
+    std::uint32_t color : 8;  // the console colour
+    bool operator==(const cell& o) const { return ch == o.ch && color == o.color; }
+    bool operator!=(const cell& o) const { return !(*this == o); }
+};
+static_assert(sizeof(cell) == 4 && std::is_trivially_copyable_v<cell>);
 
 // Thrown by any blocking input call when the input has ended (closed pipe,
 // hung-up terminal, end of a test script). main() turns it into exit status 0.
@@ -27,6 +43,14 @@ class backend {
     virtual void write(std::string_view utf8) = 0;
     // Console colour attribute 1-15 (blue 1, green 2, red 4, intensity 8) on black.
     virtual void set_color(int attr) = 0;
+    // Writes a row of cells as write() would write their glyphs, each in its
+    // colour, and a last cell of glyph '\n' as a line break: a maze's row
+    // goes out this way, with no text to compose and read back. A wide glyph
+    // comes with its right half. Cells of colour 0 take the colour set last,
+    // and only cells before the first with a colour of its own may have it
+    // (the caller carries a colour on to the cells after it); the colour set
+    // last is then that of the last cell.
+    virtual void write_cells(const cell* cells, std::size_t count) = 0;
     virtual void clear() = 0;
     // Shows what was written so far (the typewriter flushes each glyph).
     virtual void flush() = 0;

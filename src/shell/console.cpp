@@ -63,6 +63,9 @@ void put_line(std::string_view text) {
     console().write(text);
     console().write("\n");
 }
+void put_cells(const cell* cells, std::size_t count) {
+    console().write_cells(cells, count);
+}
 void flush() {
     console().flush();
 }

@@ -64,7 +64,9 @@ void color(int attr);                  // later text takes this colour (1-15)
 bool key_down(int vk);                 // is the key down at this poll?
 void put(std::string_view text);       // standard output text, UTF-8
 void put_line(std::string_view text);  // text, then a line break
-void flush();                          // shows what was written so far
+// Cells, each in its colour (0: the colour set last), as backend::write_cells.
+void put_cells(const cell* cells, std::size_t count);
+void flush();  // shows what was written so far
 // Line input with echo (see backend): a word, a number (nullopt when the
 // text is none), and dropping the rest of the line.
 std::string read_word();

@@ -19,23 +19,6 @@ std::size_t gbk_char_size(std::string_view text, std::size_t pos) {
     return 1;
 }
 
-int glyph_width(char32_t cp) {
-    if (cp < 0x1100) return 1;                   // ASCII and the rest below the first wide range
-    if (cp >= 0x4e00 && cp <= 0x9fff) return 2;  // the common Chinese glyphs, asked most
-    struct range {
-        char32_t lo, hi;
-    };
-    static constexpr range wide[] = {
-        {0x1100, 0x115f}, {0x2e80, 0x303e}, {0x3041, 0x33ff}, {0x3400, 0x4dbf},
-        {0x4e00, 0x9fff}, {0xa000, 0xa4cf}, {0xac00, 0xd7a3}, {0xf900, 0xfaff},
-        {0xfe30, 0xfe4f}, {0xff00, 0xff60}, {0xffe0, 0xffe6}, {0x20000, 0x3fffd},
-    };
-    for (const range& r : wide) {
-        if (cp >= r.lo && cp <= r.hi) return 2;
-    }
-    return 1;
-}
-
 std::size_t utf8_decode(std::string_view text, char32_t& cp) {
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = b(0);

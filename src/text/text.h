@@ -19,7 +19,19 @@ std::string utf8_encode(char32_t cp);
 void utf8_append(std::string& out, char32_t cp);
 
 // Columns a code point takes on a terminal: 2 for East Asian wide glyphs.
-int glyph_width(char32_t cp);
+constexpr int glyph_width(char32_t cp) {
+    if (cp < 0x1100) return 1;                   // ASCII and the rest below the first wide range
+    if (cp >= 0x4e00 && cp <= 0x9fff) return 2;  // the common Chinese glyphs, asked most
+    constexpr char32_t wide[][2] = {
+        {0x1100, 0x115f}, {0x2e80, 0x303e}, {0x3041, 0x33ff},   {0x3400, 0x4dbf},
+        {0xa000, 0xa4cf}, {0xac00, 0xd7a3}, {0xf900, 0xfaff},   {0xfe30, 0xfe4f},
+        {0xff00, 0xff60}, {0xffe0, 0xffe6}, {0x20000, 0x3fffd},
+    };
+    for (const auto& range : wide) {
+        if (cp >= range[0] && cp <= range[1]) return 2;
+    }
+    return 1;
+}
 // The width of UTF-8 text in terminal columns.
 int text_width(std::string_view utf8);
 

@@ -5,7 +5,9 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/screen/cell_text.h"
 #include "platform/screen/screen.h"
 #include "text/text.h"
 
@@ -105,23 +107,27 @@ TEST(ScreenEdit, SizeIsClamped) {
     EXPECT_EQ(wide.row_text(1), "x");
 }
 
-// Each row is blank after the part the model counts as written, so that a
-// clear, a copy and a comparison may stop there: through writes (wide
-// glyphs, wraps, scrolling), cursor moves, clears and resizes, a cleared
-// screen equals a new one, and a copy equals the original whatever the
-// screen copied over held.
+// Whether every row is blank after the part the model counts as written,
+// and every row after the rows it counts as used is wholly blank.
+bool blank_after_used(const screen& sc) {
+    for (int row = 0; row < sc.rows(); ++row) {
+        if (row >= sc.used_rows() && sc.used(row) != 0) return false;
+        for (int col = sc.used(row); col < sc.cols(); ++col) {
+            if (sc.at(row, col) != cell{}) return false;
+        }
+    }
+    return true;
+}
+
+// Each row is blank after the part the model counts as written, and each
+// row after the rows it counts, so that a clear, a copy and a comparison
+// may stop there: through writes (wide glyphs, wraps, scrolling), cursor
+// moves, clears and resizes, a cleared screen equals a new one, and a copy
+// equals the original whatever the screen copied over held.
 TEST(ScreenEdit, WrittenPartOfEachRowIsKept) {
     const char* const pieces[] = {"ab", "你好", "x\n", "墙墙墙墙墙", "\n\n", "z", "吗c"};
     std::mt19937 rng(2024);
     screen s(4, 9), other(4, 9);
-    auto blank_after_used = [](const screen& sc) {
-        for (int row = 0; row < sc.rows(); ++row) {
-            for (int col = sc.used(row); col < sc.cols(); ++col) {
-                if (sc.at(row, col) != cell{}) return false;
-            }
-        }
-        return true;
-    };
     for (int step = 0; step < 2000; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         switch (rng() % 8) {
@@ -189,6 +195,99 @@ TEST(ScreenEdit, RunsLandAsGlyphByGlyph) {
                                      << glyphs.text();
         EXPECT_EQ(whole.cursor_row(), glyphs.cursor_row());
         EXPECT_EQ(whole.cursor_col(), glyphs.cursor_col());
+    }
+}
+
+// The cells of a maze row as a level puts them: looks of two columns (a wide
+// glyph, or two narrow ones that keep the colour before them), the colour of
+// the first look possibly left to the colour set last, and a line break at
+// the end or not.
+std::vector<cell> random_row(std::mt19937& rng) {
+    std::vector<cell> row;
+    int color = rng() % 3 == 0 ? 0 : static_cast<int>(rng() % 15 + 1);
+    for (int n = static_cast<int>(rng() % 6); n > 0; --n) {
+        switch (rng() % 3) {
+            case 0: {
+                if (rng() % 2 == 0) color = static_cast<int>(rng() % 15 + 1);
+                const char32_t wide[] = {U'墙', U'我', U'钥'};
+                row.push_back(cell{wide[rng() % 3], color});
+                row.push_back(cell{0, color});
+                break;
+            }
+            case 1:
+                row.insert(row.end(), 2, cell{U' ', color});
+                break;
+            default:
+                if (rng() % 2 == 0) color = static_cast<int>(rng() % 15 + 1);
+                row.insert(row.end(), 2, cell{U'?', color});
+        }
+    }
+    if (rng() % 2 == 0) row.push_back(cell{U'\n', 0});
+    return row;
+}
+
+// A row of cells lands as its glyphs written as text, each in its colour,
+// would: copied straight into a blank row, and glyph by glyph over what a
+// row holds, at the right edge (a wide glyph wraps whole) and scrolling;
+// the cursor and the colour set last come out the same, and the written
+// part of each row stays counted.
+TEST(ScreenEdit, CellsLandAsTheirText) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 400; ++round) {
+        const int cols = round % 2 == 0 ? 7 : 12;
+        screen cells(4, cols), text(4, cols);
+        for (int i = 0; i < 6; ++i) {
+            if (rng() % 3 == 0) {
+                const int row = static_cast<int>(rng() % 4), col = static_cast<int>(rng() % cols);
+                cells.move_to(row, col);
+                text.move_to(row, col);
+            }
+            if (rng() % 4 == 0) {
+                cells.write("墙a");
+                text.write("墙a");
+            }
+            const int attr = static_cast<int>(rng() % 15 + 1);
+            cells.set_color(attr);
+            text.set_color(attr);
+            const std::vector<cell> row = random_row(rng);
+            cells.write_cells(row.data(), row.size());
+            write_cells_as_text(text, row.data(), row.size());
+        }
+        ASSERT_TRUE(cells == text) << "round " << round << "\n"
+                                   << cells.text() << "\n--\n"
+                                   << text.text();
+        ASSERT_TRUE(blank_after_used(cells)) << "round " << round;
+        EXPECT_EQ(cells.cursor_row(), text.cursor_row()) << "round " << round;
+        EXPECT_EQ(cells.cursor_col(), text.cursor_col()) << "round " << round;
+        EXPECT_EQ(cells.color(), text.color()) << "round " << round;
+    }
+}
+
+// What a text console is given for cells: the glyphs a colour run at a time
+// (a right half writes nothing; a line break is text), and a colour only
+// where a cell brings a new one.
+TEST(CellText, ColourRunsAndGlyphs) {
+    struct calls {
+        std::string log;
+        void write(std::string_view text) { log += "[" + std::string(text) + "]"; }
+        void set_color(int attr) { log += "<" + std::to_string(attr) + ">"; }
+    };
+    const struct {
+        std::vector<cell> cells;
+        const char* given;
+    } cases[] = {
+        {{}, ""},
+        {{cell{U' ', 0}, cell{U' ', 0}, cell{U'\n', 0}}, "[  \n]"},
+        {{cell{U'墙', 10}, cell{0, 10}, cell{U' ', 10}, cell{U' ', 10}, cell{U'墙', 10},
+          cell{0, 10}},
+         "<10>[墙  墙]"},
+        {{cell{U' ', 0}, cell{U'我', 7}, cell{0, 7}, cell{U'门', 9}, cell{0, 9}, cell{U'\n', 0}},
+         "[ ]<7>[我]<9>[门\n]"},
+    };
+    for (const auto& c : cases) {
+        calls con;
+        write_cells_as_text(con, c.cells.data(), c.cells.size());
+        EXPECT_EQ(con.log, c.given);
     }
 }
 

@@ -36,6 +36,9 @@ class posix_console : public backend {
 
     void write(std::string_view utf8) override { out_->write(utf8); }
     void set_color(int attr) override { out_->set_color(attr); }
+    void write_cells(const cell* cells, std::size_t count) override {
+        out_->write_cells(cells, count);
+    }
     void clear() override { out_->clear(); }
     void flush() override { out_->flush(); }
 

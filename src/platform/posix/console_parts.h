@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backend.h"
+
 namespace mzq::posix {
 
 // The output half as the input half sees it around line reads and resizes.
@@ -51,6 +53,7 @@ class output_half : public line_view {
   public:
     virtual void write(std::string_view utf8) = 0;
     virtual void set_color(int attr) = 0;
+    virtual void write_cells(const cell* cells, std::size_t count) = 0;
     virtual void clear() = 0;
     virtual void flush() = 0;
     virtual void enter_game_screen() {}

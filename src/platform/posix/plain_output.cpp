@@ -9,6 +9,7 @@
 #include "platform/posix/console_parts.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/text_encoder.h"
+#include "platform/screen/cell_text.h"
 #include "platform/screen/message_box.h"
 
 namespace mzq::posix {
@@ -21,6 +22,9 @@ class plain_out : public output_half {
 
     void write(std::string_view utf8) override { pending_ += utf8; }
     void set_color(int) override {}
+    void write_cells(const cell* cells, std::size_t count) override {
+        write_cells_as_text(*this, cells, count);
+    }
     void clear() override { pending_ += '\f'; }
     void flush() override {
         if (pending_.empty()) return;

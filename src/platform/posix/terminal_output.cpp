@@ -19,6 +19,7 @@
 #include "platform/posix/posix_io.h"
 #include "platform/posix/terminal_guard.h"
 #include "platform/posix/text_encoder.h"
+#include "platform/screen/cell_text.h"
 #include "platform/screen/frame_diff.h"
 #include "platform/screen/frame_log.h"
 #include "platform/screen/message_box.h"
@@ -47,7 +48,7 @@ class tty_output : public output_half {
 
     void write(std::string_view utf8) override {
         if (game_) {
-            next_.write(utf8);
+            frame().write(utf8);
             log_.write(utf8);
             return;
         }
@@ -56,12 +57,21 @@ class tty_output : public output_half {
     }
     void set_color(int attr) override {
         color_ = attr & 15;
-        next_.set_color(color_);
+        frame().set_color(color_);
         log_.set_color(color_);
     }
+    void write_cells(const cell* cells, std::size_t count) override {
+        if (!game_) return write_cells_as_text(*this, cells, count);
+        frame().write_cells(cells, count);
+        log_.write_cells(cells, count);
+        color_ = next_.color();
+    }
     // On the shell's screen a clear leaves the dialogue where it is: the
-    // game's screens come next, on their own screen.
+    // game's screens come next, on their own screen. A frame handed over to
+    // shown_ is not taken back just to be cleared; the colour holds.
     void clear() override {
+        if (handed_over_) next_.set_color(color_);
+        handed_over_ = false;
         next_.clear();
         log_.clear();
     }
@@ -88,7 +98,7 @@ class tty_output : public output_half {
         flush();
         typed_.clear();
         if (!typing || !game_) return;
-        base_.copy_from(next_);
+        base_.copy_from(frame());
         typing_ = true;
         update();  // the cursor where the typing goes
     }
@@ -98,6 +108,7 @@ class tty_output : public output_half {
     // stood when the line began; on the shell's screen straight out.
     void line_typed(std::string_view text) override {
         if (game_) {
+            handed_over_ = false;  // the copy makes all of it anew
             next_.copy_from(base_);
             next_.write(text);
             typed_ = text;
@@ -120,7 +131,10 @@ class tty_output : public output_half {
             }
             return;
         }
-        if (typing_) next_.copy_from(base_);
+        if (typing_) {
+            handed_over_ = false;
+            next_.copy_from(base_);
+        }
         typing_ = false;
         write(line);
         write("\n");
@@ -132,6 +146,7 @@ class tty_output : public output_half {
         if (!game_) return;
         int rows, cols;
         terminal_size(rows, cols);
+        handed_over_ = false;
         next_ = screen(rows, cols);
         log_.replay(next_);
         if (typing_) {
@@ -162,18 +177,20 @@ class tty_output : public output_half {
     // (with the message box over it while one is up) in one write, wrapped
     // in synchronized output so the terminal shows it at once.
     void update() {
+        const screen& composed = frame();
         // A screen of its own only while the frame does not fit, or a box
         // is drawn over it.
         std::optional<screen> instead;
-        const bool fits = next_.scrolled() == 0;
+        const bool fits = composed.scrolled() == 0;
         if (!fits) {
             auto [rows, cols] = unwrapped_size();
-            draw_size_notice(instead.emplace(next_.rows(), next_.cols()), rows, cols);
+            draw_size_notice(instead.emplace(composed.rows(), composed.cols()), rows, cols);
         } else if (box_) {
-            draw_message_box(instead.emplace(next_), box_->first, box_->second);
+            draw_message_box(instead.emplace(composed), box_->first, box_->second);
         }
-        const screen& target = instead ? *instead : next_;
-        std::string body;
+        const screen& target = instead ? *instead : composed;
+        std::string& body = body_;
+        body.clear();
         if (repaint_) {
             paint_frame(target, colors_, pen_, body);
         } else {
@@ -189,7 +206,22 @@ class tty_output : public output_half {
         cursor_shown_ = cursor;
         repaint_ = false;
         if (!body.empty()) send("\x1b[?2026h" + body + "\x1b[?2026l");
-        shown_.copy_from(target);  // only the rows' written parts
+        // The terminal shows what was sent. The frame itself is handed over
+        // to shown_ rather than copied (a maze's turn clears it next), and
+        // taken back by frame() when it is written to again.
+        if (instead) {
+            shown_.copy_from(*instead);  // only the rows' written parts
+        } else {
+            swap(shown_, next_);
+            handed_over_ = true;
+        }
+    }
+
+    // The frame being composed, taken back from shown_ if it was handed over.
+    screen& frame() {
+        if (handed_over_) next_.copy_from(shown_);
+        handed_over_ = false;
+        return next_;
     }
 
     // The rows and columns the frame (with the typing) takes in a window
@@ -204,20 +236,24 @@ class tty_output : public output_half {
     }
 
     void send(std::string_view bytes) {
-        if (!bytes.empty()) write_all(STDOUT_FILENO, encode_(bytes));
+        if (bytes.empty()) return;
+        if (encode_.passes_through()) return write_all(STDOUT_FILENO, bytes);
+        write_all(STDOUT_FILENO, encode_(bytes));
     }
 
     text_encoder encode_;
     bool colors_;
     bool game_ = false;  // on the alternate screen, drawing from the model
     int color_ = 7;
-    std::string pending_;  // the dialogue's text not yet sent
-    screen shown_;         // what the terminal shows
-    screen next_;          // what the game has composed
-    frame_log log_;        // what the game wrote since the last clear
-    screen base_;          // next_ as it was when the line being typed began
-    std::string typed_;    // the text typed on that line so far
-    bool typing_ = false;  // on the game screen, a line is being typed
+    std::string pending_;       // the dialogue's text not yet sent
+    std::string body_;          // the update being composed, kept for its room
+    screen shown_;              // what the terminal shows
+    screen next_;               // what the game has composed (see frame())
+    bool handed_over_ = false;  // next_ is in shown_ (see update)
+    frame_log log_;             // what the game wrote since the last clear
+    screen base_;               // next_ as it was when the line being typed began
+    std::string typed_;         // the text typed on that line so far
+    bool typing_ = false;       // on the game screen, a line is being typed
     term_pen pen_;
     bool repaint_ = true;
     bool cursor_shown_ = false;

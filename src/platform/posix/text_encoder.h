@@ -38,6 +38,8 @@ class text_encoder {
     // The end of the text: a character still held is broken and becomes "?"
     // (empty when nothing is held).
     std::string finish();
+    // Whether the text goes out as it is (a UTF-8 terminal).
+    bool passes_through() const { return cd_ == none(); }
 
   private:
     static iconv_t none() { return reinterpret_cast<iconv_t>(-1); }

@@ -2,7 +2,6 @@
 #include "platform/screen/frame_diff.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "text/text.h"
@@ -27,6 +26,12 @@ void append_number(std::string& out, int n) {
     out.append(digits + at, sizeof digits - static_cast<std::size_t>(at));
 }
 
+// The SGR parameter of a console colour's foreground: 30-37, or 90-97 bright.
+int foreground_sgr(int attr) {
+    const int a = ansi_index(attr);
+    return a < 8 ? 30 + a : 90 + a - 8;
+}
+
 // Does the terminal need this cell sent again?
 bool differs(const cell& was, const cell& now, bool colors) {
     if (was.ch != now.ch) return true;
@@ -44,26 +49,34 @@ void put_glyph(const cell& cl, int row, int col, bool colors, term_pen& pen, std
     pen.col += cl.ch == 0 ? 1 : glyph_width(ch);
 }
 
-// The bytes that rewrite the unchanged cells from the pen to col, when that
-// is shorter than a cursor move and needs no colour change; else "".
-std::string gap_fill(const screen& next, int row, int col, bool colors, const term_pen& pen) {
-    if (pen.row != row || pen.col >= col) return "";
-    std::string fill;
-    std::size_t move_len = 4 + decimal_digits(row + 1) + decimal_digits(col + 1);
-    for (int c = pen.col; c < col && fill.size() < move_len; ++c) {
-        const cell& cl = next.at(row, c);
+// Rewrites the unchanged cells from the pen to col, when that is shorter
+// than a cursor move and needs no colour change: the pen is then at col.
+void fill_gap(const screen& next, int row, int col, bool colors, term_pen& pen, std::string& out) {
+    if (pen.row != row || pen.col >= col) return;
+    const std::size_t start = out.size();
+    const std::size_t move_len = 4 + decimal_digits(row + 1) + decimal_digits(col + 1);
+    const cell* cells = &next.at(row, 0);
+    for (int c = pen.col; c < col; ++c) {
+        const cell& cl = cells[c];
         if (cl.ch == 0) continue;  // the right half of a glyph in the gap
-        if (cl.ch != U' ' && colors && cl.color != pen.color) return "";
-        utf8_append(fill, cl.ch);
+        if ((cl.ch != U' ' && colors && cl.color != pen.color) || out.size() - start >= move_len) {
+            out.resize(start);
+            return;
+        }
+        utf8_append(out, cl.ch);
     }
-    return fill.size() < move_len ? fill : "";
+    if (out.size() - start >= move_len) {
+        out.resize(start);
+    } else if (out.size() > start) {
+        pen.col = col;
+    }
 }
 
 // The bytes of the glyphs on a screen, counted up to limit: what a repaint
 // sends at the least, so a diff no longer than this is never beaten by one.
 std::size_t glyph_bytes(const screen& s, std::size_t limit) {
     std::size_t bytes = 0;
-    for (int row = 0; row < s.rows() && bytes < limit; ++row) {
+    for (int row = 0; row < s.used_rows() && bytes < limit; ++row) {
         for (int col = 0; col < s.used(row); ++col) {
             char32_t ch = s.at(row, col).ch;
             if (ch == U' ' || ch == 0) continue;
@@ -81,9 +94,7 @@ int ansi_index(int attr) {
 }
 
 std::string sgr_of(int attr) {
-    int a = ansi_index(attr);
-    int fg = a < 8 ? 30 + a : 90 + a - 8;
-    return "\x1b[" + std::to_string(fg) + ";40m";
+    return "\x1b[" + std::to_string(foreground_sgr(attr)) + ";40m";
 }
 
 void move_cursor(int row, int col, term_pen& pen, std::string& out) {
@@ -99,12 +110,9 @@ void move_cursor(int row, int col, term_pen& pen, std::string& out) {
 
 void set_pen_color(int attr, bool colors, term_pen& pen, std::string& out) {
     if (!colors || pen.color == attr) return;
-    static const std::array<std::string, 16> sgr = [] {
-        std::array<std::string, 16> all;
-        for (int a = 0; a < 16; ++a) all[static_cast<std::size_t>(a)] = sgr_of(a);
-        return all;
-    }();
-    out += sgr[static_cast<std::size_t>(attr & 15)];
+    out += "\x1b[";
+    append_number(out, foreground_sgr(attr));
+    out += ";40m";
     pen.color = attr;
 }
 
@@ -117,23 +125,26 @@ void diff_frame(const screen& shown, const screen& next, bool colors, term_pen& 
     // Both screens keep wide glyphs whole (the model blanks a half that a
     // write breaks, as terminals do), so a wide glyph that changed shows as
     // changed in its left half, and that half sends it whole.
-    for (int row = 0; row < next.rows(); ++row) {
+    const int rows = std::max(shown.used_rows(), next.used_rows());
+    for (int row = 0; row < rows; ++row) {
         // Past the written part of both rows, both are blank. Most rows of a
         // turn are as they were: one comparison of memory skips them.
-        int used = std::max(shown.used(row), next.used(row));
-        if (used == 0 || std::memcmp(&next.at(row, 0), &shown.at(row, 0),
-                                     sizeof(cell) * static_cast<std::size_t>(used)) == 0) {
+        int end = std::max(shown.used(row), next.used(row));
+        const cell* was = &shown.at(row, 0);
+        const cell* now = &next.at(row, 0);
+        if (end == 0 || std::memcmp(now, was, sizeof(cell) * static_cast<std::size_t>(end)) == 0) {
             continue;
         }
+        // Only the cells from the first that changed to the last.
+        while (was[end - 1] == now[end - 1]) --end;
+        int col = 0;
+        while (was[col] == now[col]) ++col;
         bool left_sent = false;
-        for (int col = 0; col < used; ++col) {
-            const cell& now = next.at(row, col);
-            bool send = differs(shown.at(row, col), now, colors);
-            if (send && !(now.ch == 0 && left_sent)) {
-                std::string fill = gap_fill(next, row, col, colors, pen);
-                out += fill;
-                if (!fill.empty()) pen.col = col;
-                put_glyph(now, row, col, colors, pen, out);
+        for (; col < end; ++col) {
+            bool send = differs(was[col], now[col], colors);
+            if (send && !(now[col].ch == 0 && left_sent)) {
+                fill_gap(next, row, col, colors, pen, out);
+                put_glyph(now[col], row, col, colors, pen, out);
             }
             left_sent = send;
         }
@@ -151,15 +162,21 @@ void paint_frame(const screen& next, bool colors, term_pen& pen, std::string& ou
 
 void update_frame(const screen& shown, const screen& next, bool colors, term_pen& pen,
                   std::string& out) {
-    term_pen diff_pen = pen, paint_pen = pen;
-    std::string diff, paint;
-    diff_frame(shown, next, colors, diff_pen, diff);
-    if (diff.size() > 64 && glyph_bytes(next, diff.size()) < diff.size()) {
+    const std::size_t start = out.size();
+    term_pen diff_pen = pen;
+    diff_frame(shown, next, colors, diff_pen, out);
+    const std::size_t diff_size = out.size() - start;
+    if (diff_size > 64 && glyph_bytes(next, diff_size) < diff_size) {
+        term_pen paint_pen = pen;
+        std::string paint;
         paint_frame(next, colors, paint_pen, paint);
+        if (paint.size() < diff_size) {
+            out.replace(start, std::string::npos, paint);
+            pen = paint_pen;
+            return;
+        }
     }
-    bool repaint = !paint.empty() && paint.size() < diff.size();
-    out += repaint ? paint : diff;
-    pen = repaint ? paint_pen : diff_pen;
+    pen = diff_pen;
 }
 
 }  // namespace mzq

@@ -15,11 +15,14 @@ screen::screen(int rows, int cols)
       used_(static_cast<std::size_t>(rows_), 0) {}
 
 void screen::clear() {
-    for (int row = 0; row < rows_; ++row) {
+    static const std::vector<cell> blank(max_screen_cols);
+    for (int row = 0; row < used_rows_; ++row) {
         auto& u = used_[static_cast<std::size_t>(row)];
-        std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)), u, cell{});
+        if (u == 0) continue;
+        copy_cells(&cells_[index(row, 0)], blank.data(), u);
         u = 0;
     }
+    used_rows_ = 0;
     row_ = col_ = 0;
     wrap_pending_ = false;
     scrolled_ = 0;
@@ -30,17 +33,32 @@ void screen::copy_from(const screen& o) {
         *this = o;
         return;
     }
-    for (int row = 0; row < rows_; ++row) {
+    for (int row = 0; row < std::max(used_rows_, o.used_rows_); ++row) {
         std::size_t r = static_cast<std::size_t>(row);
         std::size_t n = std::max(used_[r], o.used_[r]);
-        if (n != 0) std::memcpy(&cells_[index(row, 0)], &o.cells_[index(row, 0)], n * sizeof(cell));
+        if (n != 0) copy_cells(&cells_[index(row, 0)], &o.cells_[index(row, 0)], n);
     }
     used_ = o.used_;
+    used_rows_ = o.used_rows_;
     row_ = o.row_;
     col_ = o.col_;
     wrap_pending_ = o.wrap_pending_;
     scrolled_ = o.scrolled_;
     color_ = o.color_;
+}
+
+void swap(screen& a, screen& b) noexcept {
+    using std::swap;
+    swap(a.rows_, b.rows_);
+    swap(a.cols_, b.cols_);
+    swap(a.row_, b.row_);
+    swap(a.col_, b.col_);
+    swap(a.wrap_pending_, b.wrap_pending_);
+    swap(a.scrolled_, b.scrolled_);
+    swap(a.color_, b.color_);
+    swap(a.cells_, b.cells_);
+    swap(a.used_, b.used_);
+    swap(a.used_rows_, b.used_rows_);
 }
 
 void screen::new_line() {
@@ -147,13 +165,47 @@ void screen::write(std::string_view utf8) {
     }
 }
 
+void screen::write_cells(const cell* cells, std::size_t count) {
+    const bool line_break = count > 0 && cells[count - 1].ch == U'\n';
+    put_cells(cells, cells + count - (line_break ? 1 : 0));
+    if (line_break) new_line();
+}
+
+void screen::put_cells(const cell* from, const cell* to) {
+    const int n = static_cast<int>(to - from);
+    if (wrap_pending_ || !blank_from(col_) || col_ + n > cols_) {
+        for (; from != to; ++from) {
+            if (from->ch == 0) continue;  // a right half: its glyph is written whole
+            if (from->color != 0) set_color(static_cast<int>(from->color));
+            put(from->ch);
+        }
+        return;
+    }
+    // Nothing on the row from the cursor on, so no wide glyph there to
+    // break: the cells are copied, those before the first colour given the
+    // colour set last.
+    cell* out = &cells_[index(row_, col_)];
+    const cell* given = std::find_if(from, to, [](const cell& c) { return c.color != 0; });
+    for (; from != given; ++from) *out++ = cell{from->ch, color_};
+    copy_cells(out, from, static_cast<std::size_t>(to - from));
+    if (given != to) set_color(static_cast<int>(to[-1].color));
+    col_ += n;
+    note_used(row_, col_);
+    if (col_ >= cols_) {
+        col_ = cols_ - 1;
+        wrap_pending_ = true;
+    }
+}
+
 std::size_t screen::put_plain(std::string_view text) {
     if (wrap_pending_) return 0;
     const std::size_t room = static_cast<std::size_t>(cols_ - col_);
     std::size_t n = 0;
     while (n < text.size() && n < room && text[n] >= 0x20 && text[n] < 0x7f) ++n;
     if (n < 2) return 0;
-    if (meets_half(col_, static_cast<int>(n))) return 0;  // put() breaks the wide glyph
+    if (!blank_from(col_) && meets_half(col_, static_cast<int>(n))) {
+        return 0;  // put() breaks the wide glyph
+    }
     cell* here = &cells_[index(row_, col_)];
     for (std::size_t i = 0; i < n; ++i) {
         here[i] = cell{static_cast<unsigned char>(text[i]), color_};
@@ -181,7 +233,7 @@ std::size_t screen::put_wide(std::string_view text) {
                                                   (byte(n + 1) & 0x3f) << 6 | (byte(n + 2) & 0x3f));
         // Narrow glyphs, overlong forms and surrogates (all narrow) take put()'s way.
         if (glyph_width(cp) != 2) break;
-        if (meets_half(col_, 2)) break;
+        if (!blank_from(col_) && meets_half(col_, 2)) break;
         row[col_] = cell{cp, color_};
         row[col_ + 1] = cell{0, color_};
         col_ += 2;

@@ -11,22 +11,22 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
+
+#include "platform/backend.h"
 
 namespace mzq {
 
-struct cell {
-    constexpr cell(char32_t glyph = U' ', int attr = 7)
-        : ch(glyph), color(static_cast<std::uint32_t>(attr)) {}
-    std::uint32_t ch : 24;    // U' ' for blank; 0 for the right half of a wide glyph
-    std::uint32_t color : 8;  // the console colour
-    bool operator==(const cell& o) const { return ch == o.ch && color == o.color; }
-    bool operator!=(const cell& o) const { return !(*this == o); }
-};
-static_assert(sizeof(cell) == 4 && std::is_trivially_copyable_v<cell>);
+// Copies n cells. Through memmove: a build optimised for size expands a
+// memcpy of unknown size into a string instruction that moves a byte at a
+// time, slower than the library's copy for a row of cells (and counted byte
+// by byte by callgrind).
+inline void copy_cells(cell* to, const cell* from, std::size_t n) {
+    std::memmove(to, from, n * sizeof(cell));
+}
 
 // The largest screen modelled. Far more than any window shows (a 4K display
 // in a tiny font is about 480 columns), and small enough that the models a
@@ -44,6 +44,9 @@ class screen {
     void set_color(int attr) { color_ = static_cast<std::uint8_t>(attr & 15); }
     int color() const { return color_; }
     void write(std::string_view utf8);
+    // Writes a row of cells as backend::write_cells says: as write() would
+    // write their glyphs, each in its colour.
+    void write_cells(const cell* cells, std::size_t count);
     // Puts the cursor at a cell (clamped to the screen), as a terminal's
     // cursor move does; the message box draws over the screen this way.
     void move_to(int row, int col);
@@ -59,6 +62,9 @@ class screen {
     // The cells of a row from its start up to the last one written since the
     // row was blank: every cell after them is blank (cell{}).
     int used(int row) const { return used_[static_cast<std::size_t>(row)]; }
+    // The rows from the top that may hold something written since the screen
+    // was blank: every row after them is blank (used() is 0).
+    int used_rows() const { return used_rows_; }
     // The rows that scrolled off the top since the last clear: what was
     // written since then does not fit on the screen.
     int scrolled() const { return scrolled_; }
@@ -66,6 +72,8 @@ class screen {
     // Makes this screen a copy of o; of a screen of the same size only the
     // rows' written parts are copied.
     void copy_from(const screen& o);
+    // Exchanges the two screens whole, sizes and all, copying no cell.
+    friend void swap(screen& a, screen& b) noexcept;
 
     // The text of a row in UTF-8, trailing blanks dropped.
     std::string row_text(int row) const;
@@ -93,15 +101,24 @@ class screen {
     std::size_t put_plain(std::string_view text);
     // The same for wide glyphs of three UTF-8 bytes each, one or more.
     std::size_t put_wide(std::string_view text);
+    // Writes cells (no line break among them): copied into the cursor's row
+    // where they fit in its blank part, else glyph by glyph as write() lays
+    // them.
+    void put_cells(const cell* from, const cell* to);
     // Whether width cells written at col on the cursor's row land on a half of
     // a wide glyph, or beside the right half of one.
     bool meets_half(int col, int width) const;
+    // Whether the cursor's row is blank from col on (then no write there
+    // meets a half).
+    bool blank_from(int col) const { return col >= used(row_); }
     // Blanks the other half of a wide glyph that a write at col breaks up.
     void break_wide(int col);
     // Notes that row's cells up to end have been written.
     void note_used(int row, int end) {
         auto& u = used_[static_cast<std::size_t>(row)];
-        if (u < end) u = static_cast<std::uint16_t>(end);
+        if (u >= end) return;
+        u = static_cast<std::uint16_t>(end);
+        if (used_rows_ <= row) used_rows_ = row + 1;
     }
 
     int rows_, cols_;
@@ -111,6 +128,7 @@ class screen {
     std::uint8_t color_ = 7;
     std::vector<cell> cells_;
     std::vector<std::uint16_t> used_;  // per row; see used()
+    int used_rows_ = 0;                // see used_rows()
 };
 
 }  // namespace mzq

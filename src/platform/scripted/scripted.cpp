@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/screen/cell_text.h"
 #include "platform/scripted/key_script.h"
 
 namespace mzq {
@@ -74,6 +75,17 @@ const screen* scripted_backend::last_frame_with(std::string_view text) const {
 void scripted_backend::write(std::string_view utf8) {
     screen_.write(utf8);
     transcript_ += utf8;
+}
+
+// The transcript takes the glyphs as text, as if they had been written.
+void scripted_backend::write_cells(const cell* cells, std::size_t count) {
+    screen_.write_cells(cells, count);
+    struct text_only {
+        std::string& out;
+        void write(std::string_view utf8) { out += utf8; }
+        void set_color(int) {}
+    } transcript{transcript_};
+    write_cells_as_text(transcript, cells, count);
 }
 
 void scripted_backend::pause() {

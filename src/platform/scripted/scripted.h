@@ -48,6 +48,7 @@ class scripted_backend : public backend {
 
     void write(std::string_view utf8) override;
     void set_color(int attr) override { screen_.set_color(attr); }
+    void write_cells(const cell* cells, std::size_t count) override;
     void clear() override { screen_.clear(); }
     void flush() override {}
     void pause() override;

@@ -23,6 +23,7 @@
 #include "platform/input/line_editor.h"
 #include "platform/input/line_input.h"
 #include "platform/platform.h"
+#include "platform/screen/cell_text.h"
 #include "platform/screen/frame_diff.h"
 #include "platform/screen/message_box.h"
 #include "platform/screen/screen.h"
@@ -101,6 +102,9 @@ class web_console : public backend {
         out_ += utf8;
     }
     void set_color(int attr) override { color_ = attr & 15; }
+    void write_cells(const cell* cells, std::size_t count) override {
+        write_cells_as_text(*this, cells, count);
+    }
     // A new frame: the host erases the screen and the scroll-back, as the
     // console's "cls", and the frame's first text sets its colour again.
     void clear() override {

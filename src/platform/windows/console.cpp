@@ -14,6 +14,7 @@
 #include "platform/input/line_input.h"
 #include "platform/input/stream_input.h"
 #include "platform/platform.h"
+#include "platform/screen/cell_text.h"
 #include "platform/screen/message_box.h"
 #include "platform/windows/console_text.h"
 #include "platform/windows/wide.h"
@@ -143,6 +144,9 @@ class windows_console : public backend {
 
     void write(std::string_view utf8) override { out_.write(utf8); }
     void set_color(int attr) override { out_.set_color(attr); }
+    void write_cells(const cell* cells, std::size_t count) override {
+        write_cells_as_text(out_, cells, count);
+    }
     void clear() override { out_.clear(); }
     void flush() override { out_.flush(); }
 

@@ -1,0 +1,35 @@
+// Cells as text, for the consoles that take text and colours rather than
+// cells (the Windows console, the browser, plain output, the shell's screen
+// before the game's own): the glyphs go out a colour run at a time, with a
+// colour set only where a cell changes it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/backend.h"
+#include "text/text.h"
+
+namespace mzq {
+
+// Writes the cells to con (anything with write(std::string_view) and
+// set_color(int)) as backend::write_cells says.
+template <class Console>
+void write_cells_as_text(Console& con, const cell* cells, std::size_t count) {
+    std::string run;
+    int color = 0;  // the colour this call set last; 0 before the first
+    for (const cell* c = cells; c != cells + count; ++c) {
+        if (c->ch == 0) continue;  // a right half: its glyph is written whole
+        const int attr = static_cast<int>(c->color);
+        if (attr != 0 && attr != color) {
+            if (!run.empty()) con.write(run);
+            run.clear();
+            con.set_color(attr);
+            color = attr;
+        }
+        utf8_append(run, c->ch);
+    }
+    if (!run.empty()) con.write(run);
+}
+
+}  // namespace mzq
