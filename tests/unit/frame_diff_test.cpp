@@ -158,7 +158,9 @@ TEST(FrameDiff, PaintClearsThenDrawsGlyphs) {
 }
 
 // Between two changes on a row, unchanged cells are written again when that
-// is shorter than a cursor move and keeps the pen's colour; else the cursor moves.
+// is shorter than a cursor move and keeps the pen's colour; else the cursor
+// moves. The background is black already (a colour was sent before): the
+// colour escapes set the foreground alone.
 TEST(FrameDiff, ShortGapsRewrittenInPenColour) {
     screen a(1, 30), b(1, 30);
     a.write("abcdefgh  你好 ijklmnopq");
@@ -170,7 +172,7 @@ TEST(FrameDiff, ShortGapsRewrittenInPenColour) {
     pen.color = 7;
     std::string out;
     diff_frame(a, b, true, pen, out);
-    EXPECT_EQ(out, "\x1b[1;2HXcdeY\x1b[1;13H\x1b[91;40m好\x1b[1;24H\x1b[37;40mZ");
+    EXPECT_EQ(out, "\x1b[1;2HXcdeY\x1b[1;13H\x1b[91m好\x1b[1;24H\x1b[37mZ");
 }
 
 // A cleared screen with little on it is sent as a clear and that little;

@@ -29,6 +29,11 @@
 namespace mzq::posix {
 namespace {
 
+// The most that a terminal is sure to take in one read: Linux's pseudo-
+// terminals pass a write of up to 2 KB in one piece, and the terminals read
+// 4 KB or more at once. A larger update might show half drawn.
+constexpr std::size_t untorn_bytes = 1024;
+
 // What the window shows while the frame does not fit in it: the size the
 // frame needs (columns x rows, no row wrapped) and the window's own.
 void draw_size_notice(screen& s, int need_rows, int need_cols) {
@@ -143,7 +148,10 @@ class tty_output : public output_half {
     // The shell's screen reflows by itself; the game screen is laid out
     // again from the frame's writes, the typing and the box over it.
     void repaint() override {
-        if (!game_) return;
+        if (!game_) {
+            pen_ = term_pen{};  // a stop reset the terminal's colours
+            return;
+        }
         int rows, cols;
         terminal_size(rows, cols);
         handed_over_ = false;
@@ -174,8 +182,9 @@ class tty_output : public output_half {
 
   private:
     // Sends the difference between the screen shown and the one composed
-    // (with the message box over it while one is up) in one write, wrapped
-    // in synchronized output so the terminal shows it at once.
+    // (with the message box over it while one is up) in one write. One that
+    // a terminal may take in more than one read is wrapped in synchronized
+    // output, so that it shows at once; a small one shows at once anyway.
     void update() {
         const screen& composed = frame();
         // A screen of its own only while the frame does not fit, or a box
@@ -205,7 +214,11 @@ class tty_output : public output_half {
         }
         cursor_shown_ = cursor;
         repaint_ = false;
-        if (!body.empty()) send("\x1b[?2026h" + body + "\x1b[?2026l");
+        if (body.size() > untorn_bytes) {
+            send("\x1b[?2026h" + body + "\x1b[?2026l");
+        } else {
+            send(body);
+        }
         // The terminal shows what was sent. The frame itself is handed over
         // to shown_ rather than copied (a maze's turn clears it next), and
         // taken back by frame() when it is written to again.

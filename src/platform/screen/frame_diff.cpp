@@ -108,11 +108,14 @@ void move_cursor(int row, int col, term_pen& pen, std::string& out) {
     pen.col = col;
 }
 
+// The first colour sent paints the background black as well; it stays
+// black, so later colours set the foreground alone.
 void set_pen_color(int attr, bool colors, term_pen& pen, std::string& out) {
     if (!colors || pen.color == attr) return;
     out += "\x1b[";
     append_number(out, foreground_sgr(attr));
-    out += ";40m";
+    if (pen.color < 0) out += ";40";
+    out += 'm';
     pen.color = attr;
 }
 
