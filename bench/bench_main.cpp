@@ -1,7 +1,8 @@
 // mzq_bench's main: Google Benchmark's console output on standard error,
 // and the figures as a markdown table on standard output (the median of
 // the repetitions when there are several). The frame figures are per key
-// of each level; the full game is judged against its 50 ms goal.
+// of each level (the key's whole way, and the update and a repaint by
+// themselves); the full game is judged against its 50 ms goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,13 +44,12 @@ class table_reporter : public benchmark::ConsoleReporter {
 
     void print_table() const {
         std::printf(
-            "| level | compose µs | diff µs (bytes) | repaint µs (bytes) | "
-            "key's work: compose + diff, µs |\n|---|---|---|---|---|\n");
+            "| level | a key's whole way: the turn, its drawing and the update, µs (bytes) | "
+            "the update alone, µs (bytes) | repaint µs (bytes) |\n|---|---|---|---|\n");
         for (int level = 1; level <= 5; ++level) {
             std::string arg = "level:" + std::to_string(level);
-            std::printf("| %d | %s | %s | %s | %s |\n", level, cell("BM_compose", arg).c_str(),
-                        cell("BM_diff", arg).c_str(), cell("BM_repaint", arg).c_str(),
-                        cell("BM_turn", arg).c_str());
+            std::printf("| %d | %s | %s | %s |\n", level, cell("BM_key", arg).c_str(),
+                        cell("BM_diff", arg).c_str(), cell("BM_repaint", arg).c_str());
         }
         const figure* game = find("BM_full_game", "");
         if (game == nullptr) return;
@@ -88,7 +88,7 @@ class table_reporter : public benchmark::ConsoleReporter {
         const figure* f = find(fn, arg);
         if (f == nullptr || f->failed) return "—";
         char buf[64];
-        if (f->bytes >= 0 && fn != "BM_turn") {
+        if (f->bytes >= 0) {
             std::snprintf(buf, sizeof buf, "%.2f (%.0f)", f->real_us, f->bytes);
         } else {
             std::snprintf(buf, sizeof buf, "%.2f", f->real_us);

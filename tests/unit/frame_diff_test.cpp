@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "platform/screen/message_box.h"
 #include "platform/screen/screen.h"
+#include "platform/screen/terminal_screen.h"
 #include "text/text.h"
 
 namespace mzq {
@@ -230,6 +232,81 @@ TEST(FrameDiff, TerminalEndsOnTheNextFrame) {
                                                     << term.text() << "\n--\n"
                                                     << next.text();
     }
+}
+
+// A terminal given a terminal screen's updates shows each frame as it was
+// composed, the same as a screen model given the same output: frames
+// cleared and drawn anew (text and rows of cells), text added to a frame
+// already sent, colours that hold across a clear, a screen drawn over the
+// frame, and a new window.
+TEST(TerminalScreen, TheTerminalShowsEachFrame) {
+    std::mt19937 rng(99);
+    const char* const texts[] = {"墙a", "状态:你好\n\n", "  b", "\n", "我们"};
+    const cell row[] = {{U'墙', 10}, {0, 10}, {U' ', 10}, {U' ', 10},
+                        {U'我', 7},  {0, 7},  {U'\n', 0}};
+    for (int round = 0; round < 200; ++round) {
+        const bool colors = round % 7 != 0;
+        terminal_screen ts(colors);
+        ts.restart(6, 12);
+        screen composed(6, 12), term(6, 12);
+        for (int step = 0; step < 12; ++step) {
+            switch (rng() % 5) {
+                case 0:
+                    ts.clear();
+                    composed.clear();
+                    break;
+                case 1: {
+                    const int attr = static_cast<int>(rng() % 15 + 1);
+                    ts.set_color(attr);
+                    composed.set_color(attr);
+                    break;
+                }
+                case 2:
+                    ts.write_cells(row, std::size(row));
+                    composed.write_cells(row, std::size(row));
+                    break;
+                default: {
+                    const char* text = texts[rng() % std::size(texts)];
+                    ts.write(text);
+                    composed.write(text);
+                }
+            }
+            if (rng() % 3 != 0) continue;
+            if (rng() % 4 == 0) {  // a box over the frame, which stays below it
+                screen over = composed;
+                draw_message_box(over, "你好", "a");
+                play(term, ts.update(over, false));
+                ASSERT_TRUE(looks_same(term, over, colors)) << "round " << round;
+                continue;
+            }
+            // Asking for the frame only to send it, as a console does, so
+            // that it is handed over and not taken back before the next step.
+            play(term, ts.update(ts.frame(), false));
+            ASSERT_TRUE(looks_same(term, composed, colors)) << "round " << round << "\n"
+                                                            << term.text() << "\n--\n"
+                                                            << composed.text();
+        }
+    }
+}
+
+// Only an update that a terminal might take in more than one read comes in
+// synchronized output: a step in a maze goes bare, a screen full of text
+// goes wrapped whole.
+TEST(TerminalScreen, OnlyUpdatesThatCouldTearAreSynchronized) {
+    terminal_screen ts(true);
+    ts.restart(24, 80);
+    ts.write("墙  墙\n");
+    ts.update(ts.frame(), false);
+    ts.clear();
+    ts.write("墙我墙\n");
+    EXPECT_EQ(ts.update(ts.frame(), false), "\x1b[1;3H我");
+    ts.clear();
+    for (int row = 0; row < 20; ++row) ts.write("这一行写满了字这一行写满了字这一行写满了字\n");
+    const std::string& full = ts.update(ts.frame(), false);
+    ASSERT_GT(full.size(), untorn_bytes);
+    EXPECT_EQ(full.rfind("\x1b[?2026h", 0), 0u);
+    EXPECT_EQ(full.find("\x1b[?2026h", 1), std::string::npos);
+    EXPECT_EQ(full.substr(full.size() - 8), "\x1b[?2026l");
 }
 
 // The message box sits centred over the frame with its caption, text and

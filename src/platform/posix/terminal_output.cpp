@@ -24,15 +24,11 @@
 #include "platform/screen/frame_log.h"
 #include "platform/screen/message_box.h"
 #include "platform/screen/screen.h"
+#include "platform/screen/terminal_screen.h"
 #include "text/language.h"
 
 namespace mzq::posix {
 namespace {
-
-// The most that a terminal is sure to take in one read: Linux's pseudo-
-// terminals pass a write of up to 2 KB in one piece, and the terminals read
-// 4 KB or more at once. A larger update might show half drawn.
-constexpr std::size_t untorn_bytes = 1024;
 
 // What the window shows while the frame does not fit in it: the size the
 // frame needs (columns x rows, no row wrapped) and the window's own.
@@ -49,37 +45,25 @@ void draw_size_notice(screen& s, int need_rows, int need_cols) {
 class tty_output : public output_half {
   public:
     tty_output(text_encoder encoder, bool colors)
-        : encode_(std::move(encoder)), colors_(colors), shown_(1, 2), next_(1, 2), base_(1, 2) {}
+        : encode_(std::move(encoder)), colors_(colors), screen_(colors), base_(1, 2) {}
 
     void write(std::string_view utf8) override {
-        if (game_) {
-            frame().write(utf8);
-            log_.write(utf8);
-            return;
-        }
-        set_pen_color(color_, colors_, pen_, pending_);
+        if (game_) return screen_.write(utf8);
+        set_pen_color(color_, colors_, screen_.pen(), pending_);
         pending_ += utf8;
     }
     void set_color(int attr) override {
         color_ = attr & 15;
-        frame().set_color(color_);
-        log_.set_color(color_);
+        screen_.set_color(color_);
     }
     void write_cells(const cell* cells, std::size_t count) override {
         if (!game_) return write_cells_as_text(*this, cells, count);
-        frame().write_cells(cells, count);
-        log_.write_cells(cells, count);
-        color_ = next_.color();
+        screen_.write_cells(cells, count);
+        color_ = screen_.frame().color();
     }
     // On the shell's screen a clear leaves the dialogue where it is: the
-    // game's screens come next, on their own screen. A frame handed over to
-    // shown_ is not taken back just to be cleared; the colour holds.
-    void clear() override {
-        if (handed_over_) next_.set_color(color_);
-        handed_over_ = false;
-        next_.clear();
-        log_.clear();
-    }
+    // game's screens come next, on their own screen.
+    void clear() override { screen_.clear(); }
     void flush() override {
         if (game_) {
             update();
@@ -94,8 +78,8 @@ class tty_output : public output_half {
         note_alternate_screen(true);
         send("\x1b[?1049h\x1b[?25l");
         game_ = true;
-        log_.clear();
-        pen_ = term_pen{};
+        screen_.clear();
+        screen_.pen() = term_pen{};
         repaint();
     }
 
@@ -103,7 +87,7 @@ class tty_output : public output_half {
         flush();
         typed_.clear();
         if (!typing || !game_) return;
-        base_.copy_from(frame());
+        base_.copy_from(screen_.frame());
         typing_ = true;
         update();  // the cursor where the typing goes
     }
@@ -113,15 +97,15 @@ class tty_output : public output_half {
     // stood when the line began; on the shell's screen straight out.
     void line_typed(std::string_view text) override {
         if (game_) {
-            handed_over_ = false;  // the copy makes all of it anew
-            next_.copy_from(base_);
-            next_.write(text);
+            screen& frame = screen_.frame();
+            frame.copy_from(base_);
+            frame.write(text);
             typed_ = text;
             update();
             return;
         }
         std::string out;
-        set_pen_color(color_, colors_, pen_, out);
+        set_pen_color(color_, colors_, screen_.pen(), out);
         out += echo_change(typed_, text);
         typed_ = text;
         send(out);
@@ -136,10 +120,7 @@ class tty_output : public output_half {
             }
             return;
         }
-        if (typing_) {
-            handed_over_ = false;
-            next_.copy_from(base_);
-        }
+        if (typing_) screen_.frame().copy_from(base_);
         typing_ = false;
         write(line);
         write("\n");
@@ -149,20 +130,16 @@ class tty_output : public output_half {
     // again from the frame's writes, the typing and the box over it.
     void repaint() override {
         if (!game_) {
-            pen_ = term_pen{};  // a stop reset the terminal's colours
+            screen_.pen() = term_pen{};  // a stop reset the terminal's colours
             return;
         }
         int rows, cols;
         terminal_size(rows, cols);
-        handed_over_ = false;
-        next_ = screen(rows, cols);
-        log_.replay(next_);
+        screen_.restart(rows, cols);
         if (typing_) {
-            base_ = next_;
-            next_.write(typed_);
+            base_ = screen_.frame();
+            screen_.frame().write(typed_);
         }
-        shown_ = screen(rows, cols);
-        repaint_ = true;
         update();
     }
 
@@ -182,11 +159,9 @@ class tty_output : public output_half {
 
   private:
     // Sends the difference between the screen shown and the one composed
-    // (with the message box over it while one is up) in one write. One that
-    // a terminal may take in more than one read is wrapped in synchronized
-    // output, so that it shows at once; a small one shows at once anyway.
+    // (with the message box over it while one is up) in one write.
     void update() {
-        const screen& composed = frame();
+        const screen& composed = screen_.frame();
         // A screen of its own only while the frame does not fit, or a box
         // is drawn over it.
         std::optional<screen> instead;
@@ -197,51 +172,15 @@ class tty_output : public output_half {
         } else if (box_) {
             draw_message_box(instead.emplace(composed), box_->first, box_->second);
         }
-        const screen& target = instead ? *instead : composed;
-        std::string& body = body_;
-        body.clear();
-        if (repaint_) {
-            paint_frame(target, colors_, pen_, body);
-        } else {
-            update_frame(shown_, target, colors_, pen_, body);
-        }
-        const bool cursor = typing_ && fits;
-        if (cursor) {  // the cursor stands where the typing goes on
-            move_cursor(target.cursor_row(), target.cursor_col(), pen_, body);
-            if (!cursor_shown_) body += "\x1b[?25h";
-        } else if (cursor_shown_) {
-            body += "\x1b[?25l";
-        }
-        cursor_shown_ = cursor;
-        repaint_ = false;
-        if (body.size() > untorn_bytes) {
-            send("\x1b[?2026h" + body + "\x1b[?2026l");
-        } else {
-            send(body);
-        }
-        // The terminal shows what was sent. The frame itself is handed over
-        // to shown_ rather than copied (a maze's turn clears it next), and
-        // taken back by frame() when it is written to again.
-        if (instead) {
-            shown_.copy_from(*instead);  // only the rows' written parts
-        } else {
-            swap(shown_, next_);
-            handed_over_ = true;
-        }
-    }
-
-    // The frame being composed, taken back from shown_ if it was handed over.
-    screen& frame() {
-        if (handed_over_) next_.copy_from(shown_);
-        handed_over_ = false;
-        return next_;
+        // The cursor stands where the typing goes on.
+        send(screen_.update(instead ? *instead : composed, typing_ && fits));
     }
 
     // The rows and columns the frame (with the typing) takes in a window
     // where no row wraps: up to the cursor's row, and its widest row.
     std::pair<int, int> unwrapped_size() const {
         screen whole(max_screen_rows, max_screen_cols);
-        log_.replay(whole);
+        screen_.log().replay(whole);
         if (typing_) whole.write(typed_);
         int cols = 0;
         for (int row = 0; row <= whole.cursor_row(); ++row) cols = std::max(cols, whole.used(row));
@@ -258,18 +197,11 @@ class tty_output : public output_half {
     bool colors_;
     bool game_ = false;  // on the alternate screen, drawing from the model
     int color_ = 7;
-    std::string pending_;       // the dialogue's text not yet sent
-    std::string body_;          // the update being composed, kept for its room
-    screen shown_;              // what the terminal shows
-    screen next_;               // what the game has composed (see frame())
-    bool handed_over_ = false;  // next_ is in shown_ (see update)
-    frame_log log_;             // what the game wrote since the last clear
-    screen base_;               // next_ as it was when the line being typed began
-    std::string typed_;         // the text typed on that line so far
-    bool typing_ = false;       // on the game screen, a line is being typed
-    term_pen pen_;
-    bool repaint_ = true;
-    bool cursor_shown_ = false;
+    std::string pending_;     // the dialogue's text not yet sent
+    terminal_screen screen_;  // the game's screen, once it is up
+    screen base_;             // the frame as it was when the line being typed began
+    std::string typed_;       // the text typed on that line so far
+    bool typing_ = false;     // on the game screen, a line is being typed
     std::optional<std::pair<std::string, std::string>> box_;
 };
 
