@@ -226,20 +226,23 @@ std::size_t screen::put_wide(std::string_view text) {
     if (wrap_pending_) return 0;
     cell* row = &cells_[index(row_, 0)];
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const bool blank = blank_from(col_);  // then no glyph here meets a half
+    int col = col_;  // apart from the member, which a cell's store might change
     std::size_t n = 0;
-    while (n + 3 <= text.size() && col_ + 2 <= cols_ && (byte(n) & 0xf0) == 0xe0 &&
+    while (n + 3 <= text.size() && col + 2 <= cols_ && (byte(n) & 0xf0) == 0xe0 &&
            (byte(n + 1) & 0xc0) == 0x80 && (byte(n + 2) & 0xc0) == 0x80) {
         const char32_t cp = static_cast<char32_t>((byte(n) & 0x0f) << 12 |
                                                   (byte(n + 1) & 0x3f) << 6 | (byte(n + 2) & 0x3f));
         // Narrow glyphs, overlong forms and surrogates (all narrow) take put()'s way.
-        if (glyph_width(cp) != 2) break;
-        if (!blank_from(col_) && meets_half(col_, 2)) break;
-        row[col_] = cell{cp, color_};
-        row[col_ + 1] = cell{0, color_};
-        col_ += 2;
+        if ((cp < 0x4e00 || cp > 0x9fff) && glyph_width(cp) != 2) break;
+        if (!blank && meets_half(col, 2)) break;
+        row[col] = cell{cp, color_};
+        row[col + 1] = cell{0, color_};
+        col += 2;
         n += 3;
     }
     if (n == 0) return 0;
+    col_ = col;
     note_used(row_, col_);
     if (col_ >= cols_) {
         col_ = cols_ - 1;

@@ -29,10 +29,9 @@ void terminal_screen::clear() {
     log_.clear();
 }
 
-screen& terminal_screen::frame() {
-    if (handed_over_) next_.copy_from(shown_);
+void terminal_screen::take_back() {
+    next_.copy_from(shown_);
     handed_over_ = false;
-    return next_;
 }
 
 void terminal_screen::restart(int rows, int cols) {

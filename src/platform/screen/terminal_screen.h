@@ -34,7 +34,10 @@ class terminal_screen {
 
     // The frame being composed, for what the console draws into it itself
     // (the typing of a line).
-    screen& frame();
+    screen& frame() {
+        if (handed_over_) take_back();
+        return next_;
+    }
     // What the game wrote since the last clear.
     const frame_log& log() const { return log_; }
     // The terminal's pen, also between updates (the console's own text).
@@ -51,6 +54,9 @@ class terminal_screen {
     const std::string& update(const screen& target, bool cursor);
 
   private:
+    // The frame handed over to shown_ at the last update becomes next_ again.
+    void take_back();
+
     bool colors_;
     screen next_;               // the frame being composed (see frame())
     screen shown_;              // what the terminal shows
