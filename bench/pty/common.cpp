@@ -1,4 +1,5 @@
 // What the parts of pty_bench share; see pty_bench.h.
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "pty_bench.h"
 #include "save/save_code.h"
@@ -31,10 +33,10 @@ nanos now_ns() {
 
 // ---------------------------------------------------------------- programs
 
-const program the_game{"mzq", true, nullptr, sync_end};
-const program the_same_bytes{"same bytes", false, REPLAY_BIN, sync_end, true};
-const program the_floor{"floor", false, FLOOR_BIN, sync_end};
-const program the_naive{"naive", false, NAIVE_BIN, "\x1b[m"};
+const program the_game{"mzq", true, nullptr};
+const program the_same_bytes{"same bytes", false, REPLAY_BIN, true};
+const program the_floor{"floor", false, FLOOR_BIN};
+const program the_naive{"naive", false, NAIVE_BIN};
 
 const std::string& run_folder() {
     // On the heap, so that it outlives the static objects at exit.
@@ -62,7 +64,7 @@ std::string records_of(const level_run& lv) {
     std::ofstream out(file, std::ios::binary);
     for (int i = 0; i <= 20; ++i) {
         if (i > 0) s.send(std::string(1, move_key(i - 1)));
-        std::size_t to = must_see(s, sync_end, from);
+        std::size_t to = i > 0 ? settled(s, from) : s.size();
         out << to - from << '\n';
         out.write(s.output().data() + from, static_cast<std::streamsize>(to - from));
         from = to;
@@ -137,22 +139,65 @@ std::size_t must_see(session& s, std::string_view text, std::size_t from, double
 void log_in(session& s, const program& p, const std::string& code) {
     std::size_t at = must_see(s, login_text, 0);
     s.send(code + " 0\r");
-    if (p.game) at = must_see(s, "当前版本", at);
-    must_see(s, p.frame_end, at);
+    settled(s, p.game ? must_see(s, "当前版本", at) : at);
 }
 
 std::size_t enter_level(session& s, int n) {
     std::size_t at = s.size();
     s.send("1");
-    at = must_see(s, "开始冒险吧", at);
-    at = must_see(s, sync_end, at);
+    settled(s, must_see(s, "开始冒险吧", at));
+    at = s.size();
     s.send(std::string(1, static_cast<char>('0' + n + 3)));
-    at = must_see(s, "按任意键继续游戏", at);  // the level's story, typed
-    at = must_see(s, sync_end, at);
+    settled(s, must_see(s, "按任意键继续游戏", at));  // the level's story, typed
     std::size_t frame = s.size();
     s.send(" ");
-    must_see(s, sync_end, must_see(s, "墙", frame));
+    settled(s, must_see(s, "墙", frame));
     return frame;
+}
+
+namespace {
+
+// The process a session runs, or the last one it started when a tool runs
+// the program (strace forks it, valgrind runs it in its own process).
+pid_t program_pid(pid_t pid) {
+    for (;;) {
+        std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                               "/children");
+        pid_t child = 0, last = 0;
+        while (children >> child) last = child;
+        if (last == 0) return pid;
+        pid = last;
+    }
+}
+
+// Whether the process is asleep in a wait for input: poll, select or a read.
+bool waits_for_input(pid_t pid) {
+    static constexpr long waits[] = {
+#ifdef SYS_poll
+        SYS_poll,
+#endif
+#ifdef SYS_select
+        SYS_select,
+#endif
+        SYS_ppoll, SYS_pselect6, SYS_read};
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    in >> call;  // "running" reads as no number
+    return std::find(std::begin(waits), std::end(waits), call) != std::end(waits);
+}
+
+}  // namespace
+
+std::size_t settled(session& s, std::size_t from, double timeout_s) {
+    const pid_t program = program_pid(s.pid());
+    auto deadline = std::chrono::milliseconds(static_cast<long long>(timeout_s * 1000));
+    if (s.wait_until([&] { return s.size() > from && waits_for_input(program); }, deadline) !=
+        session::wait_end::matched) {
+        fail("no settled output within " + std::to_string(timeout_s) + " s; last output: " +
+             mzq::pty::escaped(s.output().substr(std::min(from, s.size()))));
+    }
+    s.pump();  // what it wrote before it began to wait
+    return s.size();
 }
 
 void start_at_maze(session& s, const program& p, const level_run& lv) {

@@ -42,9 +42,8 @@ void human_key(cpu_session& cs, int i) {
     long long before = cpu_of(s.pid()).cpu_ns;
     nanos t0 = now_ns();
     s.send(std::string(1, move_key(i)));
-    std::size_t end = must_see(s, sync_end, mark);
+    std::size_t end = settled(s, mark);  // the program back in its read
     cs.latency_us.push_back(static_cast<double>(ns_of(s.arrival(end - 1)) - t0) / 1000.0);
-    s.drain(std::chrono::milliseconds(1));  // the program back in its read
     cs.cpu_us.push_back(static_cast<double>(cpu_of(s.pid()).cpu_ns - before) / 1000.0);
 }
 
@@ -55,9 +54,8 @@ double back_to_back(cpu_session& cs, int keys) {
     for (int i = 0; i < keys; ++i) {
         std::size_t mark = s.size();
         s.send(std::string(1, move_key(i)));
-        must_see(s, sync_end, mark);
+        settled(s, mark);
     }
-    s.drain(std::chrono::milliseconds(5));
     return static_cast<double>(cpu_of(s.pid()).cpu_ns - before) / 1000.0 / keys;
 }
 

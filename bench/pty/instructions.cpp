@@ -22,7 +22,7 @@ long long game_instructions(const level_run& lv, int moves) {
     for (int i = 0; i < moves; ++i) {
         std::size_t mark = s.size();
         s.send(std::string(1, move_key(i)));
-        must_see(s, sync_end, mark, 30);
+        settled(s, mark, 30);
     }
     finish(s, 60);  // the end of input ends the game; callgrind writes its counts
     std::ifstream in(counts);

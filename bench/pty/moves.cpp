@@ -37,11 +37,11 @@ void count_escapes(std::string_view out, double& colors, double& clears) {
     }
 }
 
-// One move: the key, then reading until the frame's end marker.
+// One move: the key, then reading until the program waits for the next.
 void measured_move(session& s, const program& p, const level_run& lv, int i, move_samples& m) {
     std::size_t mark = s.size();
     s.send(std::string(1, move_key(i)));
-    std::size_t end = must_see(s, p.frame_end, mark);
+    std::size_t end = settled(s, mark);
     m.bytes.push_back(static_cast<double>(end - mark));
     double colors, clears;
     count_escapes(std::string_view(s.output()).substr(mark, end - mark), colors, clears);
@@ -125,7 +125,7 @@ void count_writes(const program& p, const level_run& lv, int moves, move_figures
         for (int i = 0; i < moves; ++i) {
             std::size_t mark = s.size();
             s.send(std::string(1, move_key(i)));
-            must_see(s, p.frame_end, mark);
+            settled(s, mark);
         }
         s.drain(std::chrono::milliseconds(50));
         finish(s);
@@ -158,6 +158,13 @@ std::string per_move(const stats& st) {
     return fmt("%.2f", st.mean) + " (max " + fmt("%.0f", st.max) + ")";
 }
 
+// The most bytes a move may send on a level: on level 1 the two cells that
+// change and one cursor move, on level 5 the darkness moving with the
+// player; 120 on the others.
+double bytes_goal(int level) {
+    return level == 1 ? 12 : level == 5 ? 95 : 120;
+}
+
 }  // namespace
 
 void moves_part() {
@@ -173,8 +180,9 @@ void moves_part() {
         std::string name = "level " + std::to_string(lv.level);
         row("write calls per move, " + name, writes_cell(m[0]), writes_cell(m[1]),
             writes_cell(m[2]), writes_cell(m[3]), "1", met(m[0].writes.max == 1));
+        const double goal = bytes_goal(lv.level);
         row("bytes per move, " + name, bytes_cell(m[0]), bytes_cell(m[1]), bytes_cell(m[2]),
-            bytes_cell(m[3]), "≤ 120", met(m[0].bytes.mean <= 120));
+            bytes_cell(m[3]), "≤ " + fmt("%.0f", goal), met(m[0].bytes.mean <= goal));
         row("colour escapes per move, " + name, per_move(m[0].colors), per_move(m[1].colors),
             per_move(m[2].colors), per_move(m[3].colors), "only where the colour changes", "");
         row("screen clears per move (a blank flash), " + name, per_move(m[0].clears),

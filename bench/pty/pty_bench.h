@@ -54,9 +54,6 @@ struct window {
     int rows, cols;
 };
 constexpr window small_window{24, 80}, large_window{60, 200};
-// The game and the floors end every frame with the end of synchronized
-// output, the naive redraw with a colour reset.
-constexpr const char* sync_end = "\x1b[?2026l";
 constexpr const char* login_text = "离线登录";
 
 struct level_run {
@@ -65,13 +62,12 @@ struct level_run {
     window win = small_window;  // the terminal's
 };
 
-// A program under test: how to start it and what ends its frames.
+// A program under test and how to start it.
 struct program {
     const char* name;
     bool game;
-    const char* binary;     // the references'; the game's is config.game
-    const char* frame_end;  // the bytes that end each of its frames
-    bool replay = false;    // the same-bytes floor: plays the game's records
+    const char* binary;   // the references'; the game's is config.game
+    bool replay = false;  // the same-bytes floor: plays the game's records
 
     // How to start it for a level (the window, the grid, the records); the
     // game works in its session's folder, seeded with the shipped assets.
@@ -104,6 +100,12 @@ std::vector<level_run> levels_wanted();
 // Reads until text shows at or after from; returns the offset just past
 // it. Fails loudly after timeout_s.
 std::size_t must_see(session& s, std::string_view text, std::size_t from, double timeout_s = 10);
+// Reads until the program has written something after from and waits for
+// input again (asleep in a poll or a read of its terminal): what it drew in
+// answer to a key is all there. Returns the end of the output. A program
+// run under a tool is the last one the tool started. Fails loudly after
+// timeout_s.
+std::size_t settled(session& s, std::size_t from, double timeout_s = 10);
 // Logs in and waits for the first settled screen after it: the game's main
 // menu, or a reference's first maze frame.
 void log_in(session& s, const program& p, const std::string& code);

@@ -45,7 +45,7 @@ startup_figures startup(const mzq::pty::options& how, bool game) {
     std::size_t mark = s.size();
     nanos t0 = now_ns();
     s.send(code_for_level(1) + " 0\r");
-    end = must_see(s, sync_end, must_see(s, "当前版本", mark));
+    end = settled(s, must_see(s, "当前版本", mark));
     f.menu_ms = static_cast<double>(ns_of(s.arrival(end - 1)) - t0) / 1e6;
     return f;
 }
