@@ -193,8 +193,8 @@ std::size_t settled(session& s, std::size_t from, double timeout_s) {
     auto deadline = std::chrono::milliseconds(static_cast<long long>(timeout_s * 1000));
     if (s.wait_until([&] { return s.size() > from && waits_for_input(program); }, deadline) !=
         session::wait_end::matched) {
-        fail("no settled output within " + std::to_string(timeout_s) + " s; last output: " +
-             mzq::pty::escaped(s.output().substr(std::min(from, s.size()))));
+        fail("no settled output within " + std::to_string(timeout_s) +
+             " s; last output: " + mzq::pty::escaped(s.output().substr(std::min(from, s.size()))));
     }
     s.pump();  // what it wrote before it began to wait
     return s.size();
