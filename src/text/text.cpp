@@ -58,27 +58,7 @@ std::string utf8_encode(char32_t cp) {
 
 void utf8_append(std::string& out, char32_t cp) {
     char bytes[4];
-    std::size_t n;
-    if (cp < 0x80) {
-        bytes[0] = static_cast<char>(cp);
-        n = 1;
-    } else if (cp < 0x800) {
-        bytes[0] = static_cast<char>(0xc0 | (cp >> 6));
-        bytes[1] = static_cast<char>(0x80 | (cp & 0x3f));
-        n = 2;
-    } else if (cp < 0x10000) {
-        bytes[0] = static_cast<char>(0xe0 | (cp >> 12));
-        bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        bytes[2] = static_cast<char>(0x80 | (cp & 0x3f));
-        n = 3;
-    } else {
-        bytes[0] = static_cast<char>(0xf0 | (cp >> 18));
-        bytes[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        bytes[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        bytes[3] = static_cast<char>(0x80 | (cp & 0x3f));
-        n = 4;
-    }
-    out.append(bytes, n);
+    out.append(bytes, utf8_put(bytes, cp));
 }
 
 int text_width(std::string_view utf8) {

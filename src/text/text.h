@@ -15,6 +15,29 @@ namespace mzq {
 // with fewer continuation bytes than it needs) decodes as one U+FFFD.
 std::size_t utf8_decode(std::string_view text, char32_t& cp);
 std::string utf8_encode(char32_t cp);
+// Writes the UTF-8 bytes of a code point (1 to 4) at out; returns how many.
+inline std::size_t utf8_put(char* out, char32_t cp) {
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xc0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3f));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xe0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3f));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xf0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3f));
+    return 4;
+}
 // Appends the UTF-8 bytes of a code point to out.
 void utf8_append(std::string& out, char32_t cp);
 

@@ -291,5 +291,27 @@ TEST(CellText, ColourRunsAndGlyphs) {
     }
 }
 
+// A run longer than the console takes in one piece still comes out whole:
+// every glyph once, in order, after its one colour.
+TEST(CellText, LongRunComesOutWhole) {
+    struct text_console {
+        std::string text;
+        std::vector<int> colors;
+        void write(std::string_view utf8) { text += utf8; }
+        void set_color(int attr) { colors.push_back(attr); }
+    } con;
+    std::vector<cell> row;
+    std::string expected;
+    for (int i = 0; i < 400; ++i) {
+        const char32_t glyph = i % 3 == 0 ? U'a' : U'墙';
+        row.push_back(cell{glyph, 12});
+        if (glyph != U'a') row.push_back(cell{0, 12});
+        expected += glyph == U'a' ? "a" : "墙";
+    }
+    write_cells_as_text(con, row.data(), row.size());
+    EXPECT_EQ(con.text, expected);
+    EXPECT_EQ(con.colors, std::vector<int>{12});
+}
+
 }  // namespace
 }  // namespace mzq

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "text/text.h"
@@ -16,20 +16,25 @@ namespace mzq {
 // set_color(int)) as backend::write_cells says.
 template <class Console>
 void write_cells_as_text(Console& con, const cell* cells, std::size_t count) {
-    std::string run;
+    char run[256];  // the glyphs of one colour, in pieces of at most this
+    std::size_t used = 0;
+    const auto put_run = [&] {
+        if (used != 0) con.write(std::string_view(run, used));
+        used = 0;
+    };
     int color = 0;  // the colour this call set last; 0 before the first
     for (const cell* c = cells; c != cells + count; ++c) {
         if (c->ch == 0) continue;  // a right half: its glyph is written whole
         const int attr = static_cast<int>(c->color);
         if (attr != 0 && attr != color) {
-            if (!run.empty()) con.write(run);
-            run.clear();
+            put_run();
             con.set_color(attr);
             color = attr;
         }
-        utf8_append(run, c->ch);
+        if (used + 4 > sizeof run) put_run();
+        used += utf8_put(run + used, c->ch);
     }
-    if (!run.empty()) con.write(run);
+    put_run();
 }
 
 }  // namespace mzq
