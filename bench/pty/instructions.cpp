@@ -32,6 +32,13 @@ long long game_instructions(const level_run& lv, int moves) {
     fail("callgrind left no counts in " + counts);
 }
 
+// The most instructions a move may take on a level: 12,000 on level 1 (a
+// third of what drawing every cell as text cost), 25,000 on level 5 and
+// the others.
+double instructions_goal(int level) {
+    return level == 1 ? 12000 : 25000;
+}
+
 }  // namespace
 
 // Instructions per move in both windows: a run with the moves less one
@@ -49,12 +56,16 @@ void instructions_part() {
                 static_cast<double>(game_instructions(lv, moves) - game_instructions(lv, 0)) /
                 moves;
         }
-        double change = (per_move[1] / per_move[0] - 1) * 100;
-        row("instructions per move (callgrind), level " + std::to_string(grid.level) + ", " +
-                window_name(wins[0]) + " → " + window_name(wins[1]),
+        const double goal = instructions_goal(grid.level);
+        const double change = (per_move[1] / per_move[0] - 1) * 100;
+        const std::string name = "level " + std::to_string(grid.level);
+        row("instructions per move (callgrind), " + name + ", " + window_name(wins[0]) + " → " +
+                window_name(wins[1]),
             fmt("%.0f", per_move[0]) + " → " + fmt("%.0f", per_move[1]), "", "", "",
-            "the same in both windows, ± 5 % (" + fmt("%+.1f", change) + " %)",
-            met(std::abs(change) <= 5));
+            "≤ " + fmt("%.0f", goal) + " in both windows",
+            met(per_move[0] <= goal && per_move[1] <= goal));
+        row("the same, " + name + ", the larger window against the smaller",
+            fmt("%+.1f", change) + " %", "", "", "", "± 5 %", met(std::abs(change) <= 5));
     }
 }
 

@@ -13,10 +13,10 @@
 // one.
 //
 // The harness plays a plain terminal: it answers the DA1 query (as every
-// terminal does) and not the kitty one. A frame has settled when its end
-// marker arrived. Anything that does not behave (a frame that never
-// settles, output while waiting, a move that draws no player) stops the run
-// with an error.
+// terminal does) and not the kitty one. A frame has settled when the
+// program has written and waits for its next key again. Anything that does
+// not behave (a frame that never settles, output while waiting, a move that
+// draws no player) stops the run with an error.
 //
 // Options (each takes a value): --levels 1,5  --moves 200  --idle 10
 // --startups 60  --rounds 7  --keys 12  --pause-ms 100

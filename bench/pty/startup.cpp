@@ -1,8 +1,9 @@
 // Start-up: from starting each program to its login prompt (time, CPU,
-// page faults), the programs taking turns; and the game from the login line
-// to its main menu, which waits for the answer to its keyboard query, also
-// on a terminal that never answers.
+// page faults, system calls), the programs taking turns; and the game from
+// the login line to its main menu, which waits for the answer to its
+// keyboard query, also on a terminal that never answers.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -48,6 +49,67 @@ startup_figures startup(const mzq::pty::options& how, bool game) {
     end = settled(s, must_see(s, "当前版本", mark));
     f.menu_ms = static_cast<double>(ns_of(s.arrival(end - 1)) - t0) / 1e6;
     return f;
+}
+
+// The system calls a program makes from its start (its execve) to its first
+// wait for input, a read or poll of its terminal at the login prompt; and
+// how many of them set or query a signal's action.
+struct call_count {
+    int calls = 0, sigactions = 0;
+};
+
+// The call's name in an `strace -f -o` line such as
+//   1234  rt_sigaction(SIGINT, {sa_handler=...}, NULL, 8) = 0
+// and what follows its parenthesis; empty for what is not a call's start
+// ("<... read resumed>", "+++ exited with 0 +++").
+std::string_view call_name(std::string_view line, std::string_view& args) {
+    std::size_t at = line.find_first_not_of("0123456789 ");
+    std::size_t paren = line.find('(', at);
+    if (at == std::string_view::npos || paren == std::string_view::npos) return {};
+    std::string_view name = line.substr(at, paren - at);
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string_view::npos) {
+        return {};
+    }
+    args = line.substr(paren + 1);
+    return name;
+}
+
+bool waits_for_terminal(std::string_view name, std::string_view args) {
+    bool waits = name == "read" || name == "poll" || name == "ppoll" || name == "select" ||
+                 name == "pselect6";
+    return waits && (args.rfind("0,", 0) == 0 || args.rfind("[{fd=0,", 0) == 0 ||
+                     args.rfind("1, [0]", 0) == 0);
+}
+
+call_count calls_to_first_wait(const program& p) {
+    const std::string trace = run_folder() + "/startup-trace.txt";
+    {
+        session s(under({"strace", "-f", "-qq", "-e", "signal=none", "-o", trace},
+                        p.launch({1, 10, 10}, true)));
+        settled(s, must_see(s, login_text, 0));
+        finish(s);
+    }
+    std::ifstream in(trace);
+    call_count n;
+    bool started = false;
+    for (std::string line; std::getline(in, line);) {
+        std::string_view args;
+        std::string_view name = call_name(line, args);
+        if (name.empty()) continue;
+        started = started || name == "execve";
+        if (!started) continue;
+        if (waits_for_terminal(name, args)) {
+            std::filesystem::remove(trace);
+            return n;
+        }
+        ++n.calls;
+        if (name == "rt_sigaction") ++n.sigactions;
+    }
+    fail(std::string(p.name) + ": strace saw no wait for input in " + trace);
+}
+
+std::string calls_cell(const call_count& n) {
+    return std::to_string(n.calls) + " (" + std::to_string(n.sigactions) + ")";
 }
 
 startup_figures startup(const program& p) {
@@ -109,6 +171,11 @@ void startup_part() {
         "mzq ÷ floor " + fmt("%.2f", start[0].cpu_ms / start[1].cpu_ms) + "×", "");
     row("login line → main menu (one keyboard query), median ms", fmt("%.2f", start[0].menu_ms), "",
         "", "", "", "");
+    const call_count game_calls = calls_to_first_wait(the_game);
+    row("system calls from start to the first wait for input (of them setting or asking a "
+        "signal's action)",
+        calls_cell(game_calls), "", calls_cell(calls_to_first_wait(the_floor)),
+        calls_cell(calls_to_first_wait(the_naive)), "≤ 80", met(game_calls.calls <= 80));
     double waited = silent - start[0].menu_ms;
     row("the same, terminal that ignores the query, ms", fmt("%.1f", silent), "", "", "",
         "given up within 100 ms (+" + fmt("%.1f", waited) + ")", met(waited <= 105));
