@@ -23,16 +23,16 @@ void write_cells_as_text(Console& con, const cell* cells, std::size_t count) {
         used = 0;
     };
     int last_color = 0;  // the colour this call set last; 0 before the first
-    for (const cell* c = cells; c != cells + count; ++c) {
-        if (c->ch == 0) continue;  // a right half: its glyph is written whole
-        const int attr = static_cast<int>(c->color);
+    for (const cell* at = cells; at != cells + count; ++at) {
+        if (at->ch == 0) continue;  // a right half: its glyph is written whole
+        const int attr = static_cast<int>(at->color);
         if (attr != 0 && attr != last_color) {
             put_run();
             con.set_color(attr);
             last_color = attr;
         }
         if (used + 4 > sizeof run) put_run();
-        used += utf8_put(run + used, c->ch);
+        used += utf8_put(run + used, at->ch);
     }
     put_run();
 }
