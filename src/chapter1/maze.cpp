@@ -70,7 +70,7 @@ void status_line(const std::string& text, int attr) {
 
 cell* grid_row(int cols) {
     // Two columns a look, and the line break.
-    grid_buffer.resize(static_cast<std::size_t>(2 * cols + 1));
+    grid_buffer.resize(2 * static_cast<std::size_t>(cols) + 1);
     return grid_buffer.data();
 }
 

@@ -174,7 +174,8 @@ void update_frame(const screen& shown, const screen& next, bool colors, term_pen
         std::string paint;
         paint_frame(next, colors, paint_pen, paint);
         if (paint.size() < diff_size) {
-            out.replace(start, std::string::npos, paint);
+            out.resize(start);
+            out += paint;
             pen = paint_pen;
             return;
         }
