@@ -76,6 +76,7 @@ class slow_console : public mzq::backend {
     explicit slow_console(int slow_ms) : slow_ms_(slow_ms) {}
     void write(std::string_view) override {}
     void set_color(int) override {}
+    void write_cells(const mzq::cell*, std::size_t) override {}
     void clear() override {}
     void flush() override { std::this_thread::sleep_for(std::chrono::milliseconds(slow_ms_)); }
     void pause() override {}
