@@ -23,9 +23,9 @@ namespace mzq {
 // Copies n cells. Through memmove: a build optimised for size expands a
 // memcpy of unknown size into a string instruction that moves a byte at a
 // time, slower than the library's copy for a row of cells (and counted byte
-// by byte by callgrind).
+// by byte by callgrind). No cells may come as no pointer at all.
 inline void copy_cells(cell* to, const cell* from, std::size_t n) {
-    std::memmove(to, from, n * sizeof(cell));
+    if (n != 0) std::memmove(to, from, n * sizeof(cell));
 }
 
 // The largest screen modelled. Far more than any window shows (a 4K display
