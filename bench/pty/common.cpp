@@ -139,19 +139,19 @@ std::size_t must_see(session& s, std::string_view text, std::size_t from, double
 void log_in(session& s, const program& p, const std::string& code) {
     std::size_t at = must_see(s, login_text, 0);
     s.send(code + " 0\r");
-    settled(s, p.game ? must_see(s, "当前版本", at) : at);
+    settled_after(s, p.game ? "当前版本" : "墙", at);
 }
 
 std::size_t enter_level(session& s, int n) {
     std::size_t at = s.size();
     s.send("1");
-    settled(s, must_see(s, "开始冒险吧", at));
+    settled_after(s, "开始冒险吧", at);
     at = s.size();
     s.send(std::string(1, static_cast<char>('0' + n + 3)));
-    settled(s, must_see(s, "按任意键继续游戏", at));  // the level's story, typed
+    settled_after(s, "按任意键继续游戏", at);  // the level's story, typed
     std::size_t frame = s.size();
     s.send(" ");
-    settled(s, must_see(s, "墙", frame));
+    settled_after(s, "墙", frame);
     return frame;
 }
 
@@ -198,6 +198,10 @@ std::size_t settled(session& s, std::size_t from, double timeout_s) {
     }
     s.pump();  // what it wrote before it began to wait
     return s.size();
+}
+
+std::size_t settled_after(session& s, std::string_view text, std::size_t from, double timeout_s) {
+    return settled(s, must_see(s, text, from, timeout_s) - text.size(), timeout_s);
 }
 
 void start_at_maze(session& s, const program& p, const level_run& lv) {

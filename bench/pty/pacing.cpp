@@ -57,9 +57,9 @@ void pace_story(const std::string& story, pacing_figures& f) {
     log_in(s, the_game, code_for_level(1));
     std::size_t at = s.size();
     s.send("1");
-    at = settled(s, must_see(s, "开始冒险吧", at));
+    at = settled_after(s, "开始冒险吧", at);
     s.send("4");
-    at = settled(s, must_see(s, "游戏将在3秒后开始", at));
+    at = settled_after(s, "游戏将在3秒后开始", at);
     char32_t first;
     std::size_t first_len = mzq::utf8_decode(story, first);
     std::size_t first_at = must_see(s, story.substr(0, first_len), at, 10) - 1;

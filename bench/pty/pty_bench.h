@@ -106,6 +106,10 @@ std::size_t must_see(session& s, std::string_view text, std::size_t from, double
 // run under a tool is the last one the tool started. Fails loudly after
 // timeout_s.
 std::size_t settled(session& s, std::size_t from, double timeout_s = 10);
+// The same once text has shown at or after from: the program has written
+// it and waits for input again.
+std::size_t settled_after(session& s, std::string_view text, std::size_t from,
+                          double timeout_s = 10);
 // Logs in and waits for the first settled screen after it: the game's main
 // menu, or a reference's first maze frame.
 void log_in(session& s, const program& p, const std::string& code);

@@ -46,7 +46,7 @@ startup_figures startup(const mzq::pty::options& how, bool game) {
     std::size_t mark = s.size();
     nanos t0 = now_ns();
     s.send(code_for_level(1) + " 0\r");
-    end = settled(s, must_see(s, "当前版本", mark));
+    end = settled_after(s, "当前版本", mark);
     f.menu_ms = static_cast<double>(ns_of(s.arrival(end - 1)) - t0) / 1e6;
     return f;
 }
@@ -86,7 +86,7 @@ call_count calls_to_first_wait(const program& p) {
     {
         session s(under({"strace", "-f", "-qq", "-e", "signal=none", "-o", trace},
                         p.launch({1, 10, 10}, true)));
-        settled(s, must_see(s, login_text, 0));
+        settled_after(s, login_text, 0);
         finish(s);
     }
     std::ifstream in(trace);
