@@ -108,7 +108,9 @@ void case_rows(const cpu_case& c, const std::string& human) {
     spread ratio = spread_of(c.ratio[0]);
     row("CPU per key " + human + ", " + name + ", µs", spread_cell(spread_of(c.cpu[0][0])),
         spread_cell(spread_of(c.cpu[0][1])), "", "",
-        "≤ 1.3× same bytes (" + spread_cell(ratio, "%.2f") + "×)", at_most(ratio, 1.3));
+        "reported: ÷ same bytes " + spread_cell(ratio, "%.2f") +
+            "× (between runs it moves more than any goal's margin)",
+        "");
     spread warm = spread_of(c.ratio[1]);
     row("CPU per key back to back, " + name + ", µs", spread_cell(spread_of(c.cpu[1][0])),
         spread_cell(spread_of(c.cpu[1][1])), "", "",

@@ -171,14 +171,14 @@ void startup_part() {
         "mzq ÷ floor " + fmt("%.2f", start[0].cpu_ms / start[1].cpu_ms) + "×", "");
     row("login line → main menu (one keyboard query), median ms", fmt("%.2f", start[0].menu_ms), "",
         "", "", "", "");
+    double waited = silent - start[0].menu_ms;
+    row("the same, terminal that ignores the query, ms", fmt("%.1f", silent), "", "", "",
+        "given up within 100 ms (+" + fmt("%.1f", waited) + ")", met(waited <= 105));
     const call_count game_calls = calls_to_first_wait(the_game);
     row("system calls from start to the first wait for input (of them setting or asking a "
         "signal's action)",
         calls_cell(game_calls), "", calls_cell(calls_to_first_wait(the_floor)),
         calls_cell(calls_to_first_wait(the_naive)), "≤ 80", met(game_calls.calls <= 80));
-    double waited = silent - start[0].menu_ms;
-    row("the same, terminal that ignores the query, ms", fmt("%.1f", silent), "", "", "",
-        "given up within 100 ms (+" + fmt("%.1f", waited) + ")", met(waited <= 105));
 }
 
 }  // namespace bench
